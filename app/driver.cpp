@@ -1,0 +1,41 @@
+// Reads the header and vertex values, then runs the phases in order; linear in n.
+#include "app/driver.h"
+
+#include "graph/least_tree.h"
+#include "io/fail.h"
+#include "io/number_io.h"
+#include "segment/segment_tree.h"
+#include "tree/link_cut_tree.h"
+
+std::int64_t n, m, t;
+std::int64_t init[maxn];
+
+void read_header() {
+  static const char *const names[] = {"n", "m", "t"};
+  std::int64_t *const header[] = {&n, &m, &t};
+  for (int i = 0; i < 3; ++i)
+    if (!read(*header[i])) fail_input("the input ends before the header number %s", names[i]);
+  if (n < 1 || n > max_vertices)
+    fail_input("n = %lld is out of range: the number of vertices must be 1 to %lld",
+               static_cast<long long>(n), static_cast<long long>(max_vertices));
+  if (m < n - 1)
+    fail_input("m = %lld is below n - 1 = %lld: so few edges cannot connect the graph",
+               static_cast<long long>(m), static_cast<long long>(n - 1));
+  if (m > max_edges)
+    fail_input("m = %lld is above the limit of %lld edges", static_cast<long long>(m),
+               static_cast<long long>(max_edges));
+  if (t < 0)
+    fail_input("t = %lld is negative: the number of operations must be 0 or more",
+               static_cast<long long>(t));
+  for (std::int64_t i = 1; i <= n; ++i)
+    if (!read(init[i]))
+      fail_input("the input ends before the value of vertex %lld of %lld",
+                 static_cast<long long>(i), static_cast<long long>(n));
+}
+
+void solve_instance() {
+  read_header();
+  least_tree.solve();
+  link_cut_tree.solve();
+  segment_tree.solve();
+}

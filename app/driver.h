@@ -1,0 +1,19 @@
+// The instance header and vertex values, and the driver that runs the three phases over them.
+#pragma once
+
+#include <cstdint>
+
+constexpr std::int64_t maxn = 1000000;  // capacity of every per-vertex table; entry 0 is no vertex
+constexpr std::int64_t mod = 1000000007;
+
+constexpr std::int64_t max_vertices = maxn - 1;
+constexpr std::int64_t max_edges = maxn - 1;
+
+extern std::int64_t n, m, t;
+extern std::int64_t init[maxn];  // initial value of each vertex, 1 to n
+
+// Reads n, m, t and the n vertex values, refusing a header the tables cannot hold.
+void read_header();
+
+// Reads the whole instance from `input` and writes the answer to `output`.
+void solve_instance();

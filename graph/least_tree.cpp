@@ -1,0 +1,65 @@
+// Reads the edges, sorts them and runs Kruskal; union-find with path compression, no recursion.
+#include "graph/least_tree.h"
+
+#include <algorithm>
+
+#include "io/fail.h"
+#include "io/number_io.h"
+
+std::int32_t point[maxn];
+std::int32_t next[max_slots + 1];
+std::int32_t to[max_slots + 1];
+std::int64_t d;
+side s[maxn];
+LEAST_TREE least_tree;
+
+std::int32_t LEAST_TREE::check(std::int32_t x) {
+  std::int32_t root = x;
+  while (parent[root] != root) root = parent[root];
+  while (parent[x] != root) {
+    std::int32_t up = parent[x];
+    parent[x] = root;
+    x = up;
+  }
+  return root;
+}
+
+namespace {
+
+std::int32_t endpoint(std::int64_t vertex, std::int64_t edge) {
+  if (vertex < 1 || vertex > n)
+    fail_input("edge %lld of %lld has endpoint %lld, outside the vertices 1 to %lld",
+               static_cast<long long>(edge), static_cast<long long>(m),
+               static_cast<long long>(vertex), static_cast<long long>(n));
+  return static_cast<std::int32_t>(vertex);
+}
+
+}  // namespace
+
+void LEAST_TREE::solve() {
+  for (std::int32_t i = 1; i <= n; ++i) parent[i] = i;
+  std::fill(point + 1, point + n + 1, 0);
+  d = 0;
+  for (std::int64_t i = 1; i <= m; ++i) {
+    std::int64_t u, v;
+    if (!read(u) || !read(v) || !read(s[i].w))
+      fail_input("the input ends inside edge %lld of %lld", static_cast<long long>(i),
+                 static_cast<long long>(m));
+    s[i].u = endpoint(u, i);
+    s[i].v = endpoint(v, i);
+  }
+  std::sort(s + 1, s + m + 1, comp);
+  std::int64_t wanted = n - 1;
+  for (std::int64_t i = 1; wanted != 0; ++i) {
+    if (i > m)
+      fail_input("the graph is not connected: its %lld edges leave the %lld vertices in %lld parts",
+                 static_cast<long long>(m), static_cast<long long>(n),
+                 static_cast<long long>(wanted + 1));
+    std::int32_t root = check(s[i].u);
+    if (root == check(s[i].v)) continue;
+    parent[root] = s[i].v;  // hung under v itself, not under v's root
+    add(s[i].u, s[i].v);
+    add(s[i].v, s[i].u);
+    --wanted;
+  }
+}

@@ -1,0 +1,57 @@
+// Number reader and writer. The reader takes one character at a time from a 1 MiB buffer that it
+// refills from a stdio stream, so the whole input is read in one sequential pass.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+class INPUT_STREAM {
+ public:
+  static constexpr int end_of_input = -1;
+
+  // Starts reading `file` from its current position; the buffer is emptied.
+  void bind(std::FILE *file);
+
+  // The next byte (0 to 255), or end_of_input once the stream is exhausted.
+  int take() {
+    if (cur == end && !refill()) return end_of_input;
+    return *cur++;
+  }
+
+ private:
+  bool refill();
+
+  std::FILE *file = nullptr;
+  const unsigned char *cur = nullptr;
+  const unsigned char *end = nullptr;
+  unsigned char buffer[1 << 20];
+};
+
+extern INPUT_STREAM input;
+extern std::FILE *output;  // where write() puts its characters
+
+inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Reads the next number: skips non-digits (a '-' among them negates), takes the digits in
+// wrapping 64-bit arithmetic and consumes the one character that ends them. Returns false,
+// leaving x unchanged, when the input ends before a digit. Bytes 0x80 to 0xFF are negative as
+// signed characters, so they are non-digits however a character is narrowed.
+inline bool read(std::int64_t &x) {
+  int c = input.take();
+  bool negative = false;
+  while (!is_digit(c)) {
+    if (c == INPUT_STREAM::end_of_input) return false;
+    if (c == '-') negative = true;
+    c = input.take();
+  }
+  std::uint64_t value = 0;
+  do {
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    c = input.take();
+  } while (is_digit(c));
+  x = static_cast<std::int64_t>(negative ? 0 - value : value);
+  return true;
+}
+
+// Writes x in decimal to `output`, with a '-' when negative; no separator.
+void write(std::int64_t x);
