@@ -70,3 +70,14 @@ std::string solve_in_process(const std::string &text) {
   std::free(bytes);
   return answer;
 }
+
+std::string generate(const std::string &options) {
+  std::string command = "'" GENERATOR_PATH "' " + options;
+  std::FILE *pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot start the generator");
+  std::string text;
+  char chunk[1 << 16];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) != 0;) text.append(chunk, got);
+  if (pclose(pipe) != 0) throw std::runtime_error("the generator failed: " + options);
+  return text;
+}

@@ -21,5 +21,8 @@ SolverRun run_solver(const std::optional<std::string> &input,
 // escapes as the Refusal exception.
 std::string solve_in_process(const std::string &input);
 
+// Runs the instance generator with `options` and returns the instance it writes.
+std::string generate(const std::string &options);
+
 // Makes the in-process number reader take its characters from `text`.
 void feed(const std::string &text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/reference.h"
 #include "tests/support.h"
 
 namespace {
@@ -95,6 +96,17 @@ TEST(EndToEnd, RefusesUnusableFiles) {
                fputs("3\n4", stale);
                fclose(stale);
              }));
+}
+
+// The largest trees the tables hold, as deep and as wide as a tree gets, with the default stack.
+TEST(EndToEnd, LargestPathAndStar) {
+  for (const char *shape : {"path", "star"}) {
+    std::string instance = generate(std::string("--exact-shape --n=999999 --m=999999 --t=30 --shape=") + shape);
+    SolverRun run = run_solver(instance);
+    EXPECT_EQ(run.status, 0) << shape;
+    EXPECT_EQ(run.error, "") << shape;
+    EXPECT_EQ(run.answer, brute_force_answer(instance)) << shape;
+  }
 }
 
 }  // namespace
