@@ -1,10 +1,13 @@
 # The commands a user needs; CMake does the building underneath.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
+STRESS_SECONDS ?= 60
+FUZZ_SECONDS ?= 120
 JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 
-.PHONY: all run test sanitize deps clean
+.PHONY: all run test sanitize bench stress fuzz deps clean
 
 all: deps
 	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -25,6 +28,21 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# Wall-clock medians, peak memory and a phase-by-phase profile on three standard instances.
+bench: all
+	bench/run $(BUILD)
+
+# A randomized sweep against the references for STRESS_SECONDS; prints the seed of any failure.
+stress: all
+	$(BUILD)/stress --seconds=$(STRESS_SECONDS)
+
+# Each fuzz target for FUZZ_SECONDS (libFuzzer, built with clang).
+fuzz: deps
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # Installs the Debian packages the build needs, only when one is missing.
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -34,4 +52,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
