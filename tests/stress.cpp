@@ -1,0 +1,132 @@
+// Randomized sweep: generated instances of every family, shape and size, checked against the
+// model (and the brute force where nothing wraps) until the time or instance budget is spent.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "io/fail.h"
+#include "tests/families.h"
+#include "tests/reference.h"
+#include "tests/support.h"
+
+namespace {
+
+struct Budget {
+  double seconds = 60;
+  long long instances = 0;  // 0: as many as the time allows
+  std::uint64_t seed = std::random_device{}();
+};
+
+[[noreturn]] void usage() {
+  std::fprintf(stderr, "usage: stress [--seconds=S] [--instances=N] [--seed=S]\n");
+  std::exit(2);
+}
+
+Budget parse(int argc, char **argv) {
+  Budget budget;
+  for (int i = 1; i < argc; ++i) {
+    const char *arg = argv[i];
+    char *end = nullptr;
+    if (std::strncmp(arg, "--seconds=", 10) == 0)
+      budget.seconds = std::strtod(arg + 10, &end);
+    else if (std::strncmp(arg, "--instances=", 12) == 0)
+      budget.instances = std::strtoll(arg + 12, &end, 10);
+    else if (std::strncmp(arg, "--seed=", 7) == 0)
+      budget.seed = std::strtoull(arg + 7, &end, 10);
+    else
+      usage();
+    if (end == nullptr || *end != '\0' || end == std::strchr(arg, '=') + 1) usage();
+  }
+  return budget;
+}
+
+bool has(const std::string &options, const char *option) {
+  return options.find(option) != std::string::npos;
+}
+
+// Generator options for one instance: a family's value ranges, then shape, size, edge count,
+// weight layout and separators drawn at random. Sizes are mostly small, where a fault shows on
+// a short replay; the few large trees have random shape, so the recursive model stays shallow.
+std::string draw(std::mt19937_64 &rng, const Family &family) {
+  auto below = [&](std::uint64_t bound) { return static_cast<long long>(rng() % bound); };
+  long long size_class = below(100);
+  long long n = size_class < 70   ? 1 + below(60)
+                : size_class < 95 ? 1 + below(2000)
+                                  : 2001 + below(98000);
+  std::string options = family.options;
+  options += std::string(" --shape=") + (n > 2000 ? "random" : shapes[below(std::size(shapes))]);
+  options += " --n=" + std::to_string(n);
+  if (below(3) == 0)
+    options += " --m=" + std::to_string(std::min(999999LL, n - 1 + below(2 * n + 1)));
+  long long layout = below(4);
+  if (layout == 0) options += " --exact-shape";
+  if (layout == 1) options += " --mix=" + std::to_string(below(101));
+  if (!has(options, "--wmin") && below(4) == 0)
+    options += " --wmin=-9223372036854775808 --wmax=9223372036854775807";
+  if (!has(options, "--ties") && below(4) == 0) options += " --ties";
+  if (!has(options, "--noise") && below(4) == 0) options += " --noise";
+  options += " --seed=" + std::to_string(rng());
+  return options;
+}
+
+std::string one_line(std::string answer) {
+  std::replace(answer.begin(), answer.end(), '\n', ' ');
+  return answer;
+}
+
+[[noreturn]] void report(const Family &family, const std::string &options, const char *against,
+                         const std::string &expected, const std::string &got) {
+  std::printf("stress: the solver differs from the %s (%s)\n  replay: %s %s > 9.in\n"
+              "  expected: %s\n  got:      %s\n",
+              against, family.name, GENERATOR_PATH, options.c_str(), one_line(expected).c_str(),
+              one_line(got).c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const Budget budget = parse(argc, argv);
+  std::printf("stress: sweep seed %llu\n", static_cast<unsigned long long>(budget.seed));
+  std::fflush(stdout);
+  std::mt19937_64 rng(budget.seed);
+  const auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  long long checked = 0, exact = 0;
+  while (budget.instances != 0 ? checked < budget.instances : elapsed() < budget.seconds) {
+    const Family &family = families[rng() % families.size()];
+    const std::string options = draw(rng, family);
+    std::string instance, got;
+    try {
+      instance = generate(options);
+    } catch (const std::exception &failure) {
+      std::printf("stress: %s\n", failure.what());
+      return 2;
+    }
+    try {
+      got = solve_in_process(instance);
+    } catch (const Refusal &refusal) {
+      got = std::string("refused: ") + refusal.what();
+    }
+    const std::string model = model_answer(instance);
+    if (got != model) report(family, options, "model", model, got);
+    if (!family.wraps) {
+      const std::string brute = brute_force_answer(instance);
+      if (got != brute) report(family, options, "brute force", brute, got);
+      ++exact;
+    }
+    ++checked;
+  }
+  std::printf("stress: %lld instances checked in %.1f s, %lld also against the brute force\n",
+              checked, elapsed(), exact);
+  return 0;
+}
