@@ -108,7 +108,8 @@ std::string brute_force_answer(const std::string &text) {
       }
   std::vector<i64> &value = instance.value;
   i64 total = 0;
-  for (auto [x, y, z] : instance.operations) {
+  for (const auto &operation : instance.operations) {
+    i64 x = operation[0], y = operation[1], z = operation[2];
     i64 best = sentinel;
     auto visit = [&](i64 vertex) {
       value[vertex] = wrap_add(value[vertex], z);
