@@ -1,0 +1,159 @@
+// Where the solver's time goes on one instance: reading, the edge sort and each phase, timed
+// alone; before each timed phase the earlier ones re-run untimed to put the reader in place.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+#include "graph/least_tree.h"
+#include "io/fail.h"
+#include "io/number_io.h"
+#include "segment/segment_tree.h"
+#include "tree/link_cut_tree.h"
+
+namespace {
+
+std::string text;  // the whole instance, loaded once
+std::FILE *stream = nullptr;
+
+// Points the reader at the first byte of the instance, as the solver's own start does.
+void rewind_input() {
+  if (stream != nullptr) std::fclose(stream);
+  stream = fmemopen(text.data(), text.size(), "r");
+  if (stream == nullptr) {
+    std::perror("fmemopen");
+    std::exit(2);
+  }
+  input.bind(stream);
+}
+
+using Step = void (*)();
+const Step pipeline[] = {
+    read_header,
+    [] { least_tree.solve(); },
+    [] { link_cut_tree.solve(); },
+    [] { segment_tree.solve(); },
+};
+
+void read_everything(benchmark::State &state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    rewind_input();
+    state.ResumeTiming();
+    std::int64_t x, numbers = 0;
+    while (read(x)) ++numbers;
+    benchmark::DoNotOptimize(numbers);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+// The sort inside the spanning-tree phase, on the edges in input order.
+void edge_sort(benchmark::State &state) {
+  rewind_input();
+  read_header();
+  std::vector<side> edges(static_cast<std::size_t>(m));
+  for (side &edge : edges) {
+    std::int64_t u = 0, v = 0;  // the full pass in main() has already checked every edge
+    read(u);
+    read(v);
+    read(edge.w);
+    edge.u = static_cast<std::int32_t>(u);
+    edge.v = static_cast<std::int32_t>(v);
+  }
+  std::vector<side> copy;
+  for (auto _ : state) {
+    state.PauseTiming();
+    copy = edges;
+    state.ResumeTiming();
+    std::sort(copy.begin(), copy.end(), comp);
+  }
+}
+
+// Step `last` of the pipeline, after steps 0 to last - 1 untimed.
+void phase(benchmark::State &state, int last) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    rewind_input();
+    for (int i = 0; i < last; ++i) pipeline[i]();
+    state.ResumeTiming();
+    pipeline[last]();
+  }
+}
+
+double smallest(const std::vector<double> &values) {
+  return *std::min_element(values.begin(), values.end());
+}
+double largest(const std::vector<double> &values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+// Shows the median and the spread of the repetitions, leaving out the mean, deviation and cv.
+class MedianAndSpread : public benchmark::ConsoleReporter {
+ public:
+  // No colours: the output usually goes to a log.
+  MedianAndSpread() : ConsoleReporter(OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run> &runs) override {
+    std::vector<Run> kept;
+    for (const Run &run : runs)
+      if (run.aggregate_name != "mean" && run.aggregate_name != "stddev" &&
+          run.aggregate_name != "cv")
+        kept.push_back(run);
+    ConsoleReporter::ReportRuns(kept);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  const char *path = argc > 1 ? argv[1] : std::getenv("BENCH_INSTANCE");
+  if (path == nullptr || argc > 2) {
+    std::fprintf(stderr, "usage: bench_phases [benchmark flags] INSTANCE, or BENCH_INSTANCE set\n");
+    return 2;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  text = contents.str();
+  if (!file || text.empty()) {
+    std::fprintf(stderr, "%s: cannot be read, or is empty\n", path);
+    return 2;
+  }
+  output = std::fopen("/dev/null", "w");
+  // One full untimed pass, so a bad instance is refused here with its message, not mid-benchmark.
+  try {
+    rewind_input();
+    solve_instance();
+  } catch (const Refusal &refusal) {
+    std::fprintf(stderr, "%s: %s\n", path, refusal.what());
+    return refusal.status;
+  }
+
+  const char *runs = std::getenv("BENCH_RUNS");
+  const int repetitions = runs != nullptr ? std::max(1, std::atoi(runs)) : 5;
+  std::vector<benchmark::internal::Benchmark *> all = {
+      benchmark::RegisterBenchmark("read", read_everything),
+      benchmark::RegisterBenchmark("edge_sort", edge_sort),
+      benchmark::RegisterBenchmark("least_tree", phase, 1),
+      benchmark::RegisterBenchmark("link_cut_tree", phase, 2),
+      benchmark::RegisterBenchmark("segment_tree", phase, 3),
+  };
+  for (benchmark::internal::Benchmark *each : all)
+    each->Unit(benchmark::kMillisecond)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", smallest)
+        ->ComputeStatistics("max", largest);
+  MedianAndSpread reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
