@@ -1,5 +1,6 @@
-// The segment tree's node operations and the operation loop; each chain segment of a path costs
-// one descent that adds and takes the maximum together.
+// The segment tree's node operations and the operation loop. Operations go in batches: the
+// positions and chain records of a whole batch are fetched together, and the nodes of an
+// operation are prefetched a few operations ahead, so that cache misses overlap.
 #include "segment/segment_tree.h"
 
 #include "io/fail.h"
@@ -8,20 +9,21 @@
 
 SEGMENT_TREE segment_tree;
 
-void SEGMENT_TREE::push_col(std::int64_t k) {
+void SEGMENT_TREE::push_col(std::int32_t k) {
   std::int64_t pending = tree[k].col;
   if (pending == 0) return;
-  for (std::int64_t child = 2 * k; child <= 2 * k + 1; ++child) {
+  for (std::int32_t child = 2 * k; child <= 2 * k + 1; ++child) {
     tree[child].col = plus(tree[child].col, pending);
     tree[child].val = plus(tree[child].val, pending);
   }
   tree[k].col = 0;
 }
 
-void SEGMENT_TREE::build(std::int64_t k, std::int32_t l, std::int32_t r) {
+void SEGMENT_TREE::build(std::int32_t k, std::int32_t l, std::int32_t r) {
   tree[k].col = 0;
   if (l == r) {
     tree[k].val = init[leaf[l]];
+    leaf_node[l] = k;
     return;
   }
   std::int32_t mid = (l + r) >> 1;
@@ -30,23 +32,88 @@ void SEGMENT_TREE::build(std::int64_t k, std::int32_t l, std::int32_t r) {
   update(k);
 }
 
-std::int64_t SEGMENT_TREE::modify(std::int64_t k, std::int32_t l, std::int32_t r, std::int32_t x,
-                                  std::int32_t y, std::int64_t z) {
-  if (x <= l && r <= y) {
-    tree[k].col = plus(tree[k].col, z);
-    tree[k].val = plus(tree[k].val, z);
-    return tree[k].val;
+void SEGMENT_TREE::raise(std::int32_t k, std::int32_t stop) {
+  for (; k != stop; k >>= 1) update(k);
+}
+
+// The recursion over a to b splits into a common path down to the node where a and b part,
+// then one walk along each end. Each node a walk passes without covering holds the end and a
+// position outside, so the recursion would push it and recompute it on the way back; the way
+// back is k / 2. The order of work among disjoint subtrees changes no node's final state.
+std::int64_t SEGMENT_TREE::modify(std::int32_t a, std::int32_t b, std::int64_t z) {
+  std::int32_t k = 1, l = 1, r = static_cast<std::int32_t>(n);
+  std::int64_t best = sentinel;
+  for (;;) {
+    if (a <= l && r <= b) {
+      cover(k, z, best);
+      raise(k >> 1, 0);
+      return best;
+    }
+    push_col(k);
+    std::int32_t mid = (l + r) >> 1;
+    if (b <= mid) {
+      k = 2 * k;
+      r = mid;
+    } else if (a > mid) {
+      k = 2 * k + 1;
+      l = mid + 1;
+    } else {
+      walk_left(2 * k, l, mid, a, z, best);
+      walk_right(2 * k + 1, mid + 1, r, b, z, best);
+      raise(k, 0);
+      return best;
+    }
   }
-  push_col(k);
-  std::int32_t mid = (l + r) >> 1;
-  std::int64_t answer = sentinel;
-  if (mid >= x) answer = max(answer, modify(2 * k, l, mid, x, y, z));
-  if (mid + 1 <= y) answer = max(answer, modify(2 * k + 1, mid + 1, r, x, y, z));
-  update(k);
-  return answer;
+}
+
+// Every node below the split's left child ends at or before b: covered once it starts at a.
+void SEGMENT_TREE::walk_left(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a,
+                             std::int64_t z, std::int64_t &best) {
+  const std::int32_t from = k;
+  while (a > l) {
+    push_col(k);
+    std::int32_t mid = (l + r) >> 1;
+    if (a <= mid) {
+      cover(2 * k + 1, z, best);
+      k = 2 * k;
+      r = mid;
+    } else {
+      k = 2 * k + 1;
+      l = mid + 1;
+    }
+  }
+  cover(k, z, best);
+  raise(k >> 1, from >> 1);
+}
+
+// Every node below the split's right child starts after a: covered once it ends at b.
+void SEGMENT_TREE::walk_right(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t b,
+                              std::int64_t z, std::int64_t &best) {
+  const std::int32_t from = k;
+  while (r > b) {
+    push_col(k);
+    std::int32_t mid = (l + r) >> 1;
+    if (b > mid) {
+      cover(2 * k, z, best);
+      k = 2 * k + 1;
+      l = mid + 1;
+    } else {
+      k = 2 * k;
+      r = mid;
+    }
+  }
+  cover(k, z, best);
+  raise(k >> 1, from >> 1);
 }
 
 namespace {
+
+constexpr int batch_size = 64;
+constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
+
+static_assert(batch_size <= max_paths, "a batch climbs at once");
+Path paths[batch_size];
+std::int64_t amounts[batch_size];
 
 std::int32_t vertex(std::int64_t number, std::int64_t operation) {
   if (number < 1 || number > n)
@@ -56,30 +123,55 @@ std::int32_t vertex(std::int64_t number, std::int64_t operation) {
   return static_cast<std::int32_t>(number);
 }
 
+// Reads operations done + 1 to done + size and cuts their paths into segments.
+void read_batch(std::int64_t done, int size) {
+  for (int i = 0; i < size; ++i) {
+    std::int64_t x, y;
+    if (!read(x) || !read(y) || !read(amounts[i]))
+      fail_input("the input ends inside operation %lld of %lld",
+                 static_cast<long long>(done + i + 1), static_cast<long long>(t));
+    paths[i].x = vertex(x, done + i + 1);
+    paths[i].y = vertex(y, done + i + 1);
+    __builtin_prefetch(&pos[paths[i].x]);
+    __builtin_prefetch(&pos[paths[i].y]);
+  }
+  for (int i = 0; i < size; ++i) {
+    paths[i].x = pos[paths[i].x];
+    paths[i].y = pos[paths[i].y];
+    __builtin_prefetch(&chain_step[paths[i].x]);
+    __builtin_prefetch(&chain_step[paths[i].y]);
+  }
+  climb(paths, size);
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < paths[i].count; ++j) {
+      __builtin_prefetch(&segment_tree.leaf_node[paths[i].segments[j].first]);
+      __builtin_prefetch(&segment_tree.leaf_node[paths[i].segments[j].last]);
+    }
+}
+
 }  // namespace
 
 void SEGMENT_TREE::solve() {
   total = 0;
   build(1, 1, static_cast<std::int32_t>(n));
-  std::int32_t last = static_cast<std::int32_t>(n);
-  for (std::int64_t operation = 1; operation <= t; ++operation) {
-    std::int64_t a, b, z;
-    if (!read(a) || !read(b) || !read(z))
-      fail_input("the input ends inside operation %lld of %lld", static_cast<long long>(operation),
-                 static_cast<long long>(t));
-    std::int32_t x = vertex(a, operation), y = vertex(b, operation);
-    std::int64_t best = sentinel;
-    while (top[x] != top[y]) {
-      std::int32_t &lower = deep[top[x]] > deep[top[y]] ? x : y;
-      best = max(best, modify(1, 1, last, pos[top[lower]], pos[lower], z));
-      lower = father[top[lower]];
+  load_chain_steps();
+  for (std::int64_t done = 0; done < t; done += batch_size) {
+    const int size = static_cast<int>(t - done < batch_size ? t - done : batch_size);
+    read_batch(done, size);
+    for (int i = 0; i < size; ++i) {
+      if (i == 0)
+        for (int ahead = 0; ahead < prefetch_distance && ahead < size; ++ahead)
+          for (int j = 0; j < paths[ahead].count; ++j) prefetch(paths[ahead].segments[j]);
+      else if (i + prefetch_distance - 1 < size)
+        for (int j = 0; j < paths[i + prefetch_distance - 1].count; ++j)
+          prefetch(paths[i + prefetch_distance - 1].segments[j]);
+      // The segments of a path are disjoint, so best ends as the path's maximum.
+      std::int64_t best = sentinel;
+      for (int j = 0; j < paths[i].count; ++j)
+        best = max(best, modify(paths[i].segments[j].first, paths[i].segments[j].last, amounts[i]));
+      // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
+      total = plus(total, best) % mod;
     }
-    if (deep[x] > deep[y])
-      best = max(best, modify(1, 1, last, pos[y], pos[x], z));
-    else
-      best = max(best, modify(1, 1, last, pos[x], pos[y], z));
-    // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
-    total = plus(total, best) % mod;
   }
   write(total);
   std::fputc('\n', output);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/driver.h"
+#include "segment/chain_climb.h"
 
 // Start of every partial maximum: the largest value a path reports is never below this.
 constexpr std::int64_t sentinel = -2147483647;
@@ -25,19 +26,46 @@ class SEGMENT_TREE {
     std::int64_t val;  // maximum of the node's range, its own pending addition counted
     std::int64_t col;  // addition counted here but not yet passed to the children
   };
-  node tree[4 * maxn];  // heap-numbered: node 1 covers 1 to n, children of k are 2k and 2k + 1
+  // Heap-numbered: node 1 covers 1 to n, the children of k are 2k and 2k + 1, split at
+  // (l + r) >> 1, so the parent of k is k / 2. Siblings share a cache line.
+  alignas(64) node tree[4 * maxn];
+  std::int32_t leaf_node[maxn];  // the leaf of each position
   std::int64_t total;
 
-  void build(std::int64_t k, std::int32_t l, std::int32_t r);
-  // Adds z to positions x to y and returns the largest value of a node lying wholly inside
-  // x to y, starting from the sentinel at each node it splits: the same nodes and the same
-  // result as a separate range addition followed by a range maximum over x to y.
-  std::int64_t modify(std::int64_t k, std::int32_t l, std::int32_t r, std::int32_t x,
-                      std::int32_t y, std::int64_t z);
+  void build(std::int32_t k, std::int32_t l, std::int32_t r);
+
+  // Adds z to positions a to b and returns the largest value of a node that lies wholly inside
+  // a to b, or the sentinel if that is larger: the nodes, the pushes, the recomputations and
+  // the result of a recursive range addition followed by a range maximum over a to b.
+  std::int64_t modify(std::int32_t a, std::int32_t b, std::int64_t z);
+
+  // Starts loading the nodes that modify() will touch for this segment: the ancestors of the
+  // two end leaves, whose siblings share their cache lines; the top levels stay cached anyway.
+  // Forced inline: out of line, the compiler judges a function that only prefetches to be
+  // free of effects and drops every call to it.
+  __attribute__((always_inline)) void prefetch(const Segment &segment) const {
+    constexpr int levels = 10;
+    const std::int32_t first = leaf_node[segment.first], last = leaf_node[segment.last];
+    for (int up = 0; up < levels; ++up) {
+      __builtin_prefetch(&tree[first >> up], 1);
+      __builtin_prefetch(&tree[last >> up], 1);
+    }
+  }
 
  private:
-  void update(std::int64_t k) { tree[k].val = max(tree[2 * k].val, tree[2 * k + 1].val); }
-  void push_col(std::int64_t k);
+  void update(std::int32_t k) { tree[k].val = max(tree[2 * k].val, tree[2 * k + 1].val); }
+  void push_col(std::int32_t k);
+  // Recomputes k and its ancestors up to, not including, stop (0 for the root).
+  void raise(std::int32_t k, std::int32_t stop);
+  void walk_left(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a, std::int64_t z,
+                 std::int64_t &best);
+  void walk_right(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t b, std::int64_t z,
+                  std::int64_t &best);
+  void cover(std::int32_t k, std::int64_t z, std::int64_t &best) {
+    tree[k].col = plus(tree[k].col, z);
+    tree[k].val = plus(tree[k].val, z);
+    best = max(best, tree[k].val);
+  }
 };
 
 extern SEGMENT_TREE segment_tree;

@@ -1,0 +1,45 @@
+// Path-to-segments conversion: a linear pass to build the records, then O(log n) steps per path.
+#include "segment/chain_climb.h"
+
+#include <cassert>
+
+#include "tree/link_cut_tree.h"
+
+ChainStep chain_step[maxn];
+
+void load_chain_steps() {
+  for (std::int32_t p = 1; p <= n; ++p) {
+    std::int32_t chain_top = top[leaf[p]];
+    chain_step[p] = {pos[chain_top], deep[chain_top], pos[father[chain_top]]};
+  }
+}
+
+void climb(Path *paths, int count) {
+  assert(0 <= count && count <= max_paths);
+  int climbing[max_paths];
+  for (int i = 0; i < count; ++i) {
+    paths[i].count = 0;
+    climbing[i] = i;
+  }
+  while (count != 0) {
+    int still = 0;
+    for (int i = 0; i < count; ++i) {
+      Path &path = paths[climbing[i]];
+      const ChainStep &at_x = chain_step[path.x], &at_y = chain_step[path.y];
+      if (at_x.top == at_y.top) {
+        // On one chain the deeper vertex has the larger position.
+        path.segments[path.count++] =
+            path.x < path.y ? Segment{path.x, path.y} : Segment{path.y, path.x};
+        continue;
+      }
+      bool x_climbs = at_x.top_depth > at_y.top_depth;
+      std::int32_t &end = x_climbs ? path.x : path.y;
+      const ChainStep &chain = x_climbs ? at_x : at_y;
+      path.segments[path.count++] = {chain.top, end};
+      end = chain.up;
+      __builtin_prefetch(&chain_step[end]);
+      climbing[still++] = climbing[i];
+    }
+    count = still;
+  }
+}

@@ -1,0 +1,40 @@
+// Cuts tree paths into the chain segments they cover, working in positions: one 16-byte record
+// per position, so each climbing step reads a single cache line. O(log n) steps per path.
+#pragma once
+
+#include <cstdint>
+
+#include "app/driver.h"
+
+// The chain that holds a position, seen from that position.
+struct alignas(16) ChainStep {
+  std::int32_t top;        // position of the chain's top vertex
+  std::int32_t top_depth;  // depth of that vertex
+  std::int32_t up;         // position of the top's parent; 0 above the root chain
+};
+extern ChainStep chain_step[maxn];
+
+// Fills chain_step for positions 1 to n from the decomposition tables.
+void load_chain_steps();
+
+struct Segment {
+  std::int32_t first, last;  // positions, first <= last
+};
+
+// A light edge leads to a subtree of less than half its parent's, so below 2^20 vertices a path
+// climbs at most 19 light edges on each side: at most 39 segments.
+static_assert(max_vertices < (1 << 20), "segment bound assumes fewer than 2^20 vertices");
+constexpr int max_segments = 40;
+
+struct Path {
+  std::int32_t x, y;  // positions of the two ends; the climb moves them
+  int count;          // segments found
+  Segment segments[max_segments];
+};
+
+constexpr int max_paths = 256;
+
+// Cuts each of up to max_paths paths into its disjoint chain segments. Each climbing step takes
+// the side whose chain top is deeper, the y side on equal depths. The paths climb in lockstep,
+// one step each per round, so that their record reads overlap instead of waiting in turn.
+void climb(Path *paths, int count);
