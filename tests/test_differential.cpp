@@ -21,7 +21,9 @@ TEST(Differential, MatchesTheReferencesOnSmallInstances) {
           std::string instance = generate(options);
           std::string expected = family.wraps ? model_answer(instance) : brute_force_answer(instance);
           ASSERT_EQ(solve_in_process(instance), expected) << family.name << ": gen " << options;
-          if (!family.wraps) ASSERT_EQ(model_answer(instance), expected) << "model: gen " << options;
+          if (!family.wraps) {
+            ASSERT_EQ(model_answer(instance), expected) << "model: gen " << options;
+          }
         }
 }
 
