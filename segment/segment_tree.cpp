@@ -33,7 +33,15 @@ void SEGMENT_TREE::build(std::int32_t k, std::int32_t l, std::int32_t r) {
 }
 
 void SEGMENT_TREE::raise(std::int32_t k, std::int32_t stop) {
-  for (; k != stop; k >>= 1) update(k);
+  if (k == stop) return;
+  // Each node's new maximum stays in a register for its parent, which then loads only the
+  // sibling: reloading the value just stored would chain every level to the one below.
+  std::int64_t value = max(tree[2 * k].val, tree[2 * k + 1].val);
+  tree[k].val = value;
+  for (std::int32_t below = k; (k >>= 1) != stop; below = k) {
+    value = max(value, tree[below ^ 1].val);
+    tree[k].val = value;
+  }
 }
 
 // The recursion over a to b splits into a common path down to the node where a and b part,
