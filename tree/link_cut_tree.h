@@ -1,5 +1,6 @@
 // Heavy-path decomposition of the spanning tree rooted at vertex 1: parents, depths, heavy
-// children, chain tops and positions. Two linear passes with an explicit stack.
+// children, chain tops and positions. A few linear passes over the vertices in breadth-first
+// order; no recursion.
 #pragma once
 
 #include <cstdint>
@@ -10,31 +11,35 @@
 extern std::int32_t father[maxn];  // parent in the tree rooted at 1; 0 for vertex 1
 extern std::int32_t deep[maxn];    // depth; vertex 1 has depth 0
 extern std::int32_t top[maxn];     // shallowest vertex of the vertex's heavy chain
-extern std::int32_t pos[maxn];     // position, 1 to n: heavy child first, then list order
+extern std::int32_t pos[maxn];     // position, 1 to n, as a depth-first walk hands them out
 extern std::int32_t leaf[maxn];    // the vertex at each position
 extern std::int64_t order;         // positions handed out
 
 class LINK_CUT_TREE {
  public:
+  // Fills the tables above, and son and size, exactly as a depth-first walk from vertex 1 would
+  // that takes each vertex's children in slot-list order, makes the first child of strictly
+  // largest subtree the heavy one, and numbers a vertex, then its heavy child's subtree, then
+  // its other children's subtrees in list order.
   void solve();
 
   std::int32_t son[maxn];   // heavy child, 0 when none
   std::int32_t size[maxn];  // vertices in the subtree
 
  private:
-  // Sizes and heavy children, visiting children in slot-list order as a recursion would.
-  void dfs1();
-  // Positions and chain tops: each vertex, then its heavy chain, then its light children in list order.
-  void dfs2();
-  // Enters x on the chain topped by tp, and every vertex of x's heavy chain below it.
-  void enter_chain(std::int32_t x, std::int32_t tp);
+  // Copies each slot list, in list order, into consecutive memory.
+  void copy_lists();
+  // father, deep, and the vertices in breadth-first order: every parent before its children.
+  void order_breadth_first();
+  // size and son, children before parents.
+  void weigh();
+  // pos, top and leaf, parents before children: a vertex's subtree takes the positions from
+  // its own on, heavy child's subtree first.
+  void lay_out();
 
-  struct frame {
-    std::int32_t vertex;
-    std::int32_t slot;  // next slot of the vertex's list still to walk
-  };
-  frame stack[maxn];
-  std::int64_t depth = 0;  // frames in use
+  std::int32_t queue[maxn];                 // vertices in breadth-first order
+  std::int32_t first_neighbour[maxn + 1];   // where each vertex's copied list starts
+  std::int32_t neighbour[2 * max_vertices];  // the copied lists, one after another
 };
 
 extern LINK_CUT_TREE link_cut_tree;
