@@ -12,6 +12,11 @@ constexpr std::int64_t max_edges = maxn - 1;
 extern std::int64_t n, m, t;
 extern std::int64_t init[maxn];  // initial value of each vertex, 1 to n
 
+// A vertex number read for item `index` of `count` (an edge or an operation, as `item` says),
+// as a table index; refused unless it lies in 1 to n.
+std::int32_t checked_vertex(std::int64_t number, const char *item, std::int64_t index,
+                            std::int64_t count);
+
 // Reads n, m, t and the n vertex values, refusing a header the tables cannot hold.
 void read_header();
 

@@ -24,18 +24,6 @@ std::int32_t LEAST_TREE::check(std::int32_t x) {
   return root;
 }
 
-namespace {
-
-std::int32_t endpoint(std::int64_t vertex, std::int64_t edge) {
-  if (vertex < 1 || vertex > n)
-    fail_input("edge %lld of %lld has endpoint %lld, outside the vertices 1 to %lld",
-               static_cast<long long>(edge), static_cast<long long>(m),
-               static_cast<long long>(vertex), static_cast<long long>(n));
-  return static_cast<std::int32_t>(vertex);
-}
-
-}  // namespace
-
 void LEAST_TREE::solve() {
   for (std::int32_t i = 1; i <= n; ++i) parent[i] = i;
   std::fill(point + 1, point + n + 1, 0);
@@ -45,8 +33,8 @@ void LEAST_TREE::solve() {
     if (!read(u) || !read(v) || !read(s[i].w))
       fail_input("the input ends inside edge %lld of %lld", static_cast<long long>(i),
                  static_cast<long long>(m));
-    s[i].u = endpoint(u, i);
-    s[i].v = endpoint(v, i);
+    s[i].u = checked_vertex(u, "edge", i, m);
+    s[i].v = checked_vertex(v, "edge", i, m);
   }
   std::sort(s + 1, s + m + 1, comp);
   std::int64_t wanted = n - 1;

@@ -123,14 +123,6 @@ static_assert(batch_size <= max_paths, "a batch climbs at once");
 Path paths[batch_size];
 std::int64_t amounts[batch_size];
 
-std::int32_t vertex(std::int64_t number, std::int64_t operation) {
-  if (number < 1 || number > n)
-    fail_input("operation %lld of %lld names vertex %lld, outside the vertices 1 to %lld",
-               static_cast<long long>(operation), static_cast<long long>(t),
-               static_cast<long long>(number), static_cast<long long>(n));
-  return static_cast<std::int32_t>(number);
-}
-
 // Reads operations done + 1 to done + size and cuts their paths into segments.
 void read_batch(std::int64_t done, int size) {
   for (int i = 0; i < size; ++i) {
@@ -138,8 +130,8 @@ void read_batch(std::int64_t done, int size) {
     if (!read(x) || !read(y) || !read(amounts[i]))
       fail_input("the input ends inside operation %lld of %lld",
                  static_cast<long long>(done + i + 1), static_cast<long long>(t));
-    paths[i].x = vertex(x, done + i + 1);
-    paths[i].y = vertex(y, done + i + 1);
+    paths[i].x = checked_vertex(x, "operation", done + i + 1, t);
+    paths[i].y = checked_vertex(y, "operation", done + i + 1, t);
     __builtin_prefetch(&pos[paths[i].x]);
     __builtin_prefetch(&pos[paths[i].y]);
   }

@@ -170,9 +170,8 @@ TEST(Adversarial, EveryVertexSlot) {
     const bool edge = slot < 15;
     const std::string index = std::to_string((slot - (edge ? 6 : 15)) / 3 + 1);
     for (const auto &[spelling, value] : outside) {
-      const std::string message = (edge ? "edge " + index + " of 3 has endpoint "
-                                        : "operation " + index + " of 2 names vertex ") +
-                                  value + ", outside the vertices 1 to 3";
+      const std::string message = (edge ? "edge " + index + " of 3" : "operation " + index + " of 2") +
+                                  " names vertex " + value + ", outside the vertices 1 to 3";
       EXPECT_EQ(outcome(with(slot, spelling)), refused(message))
           << "slot " << slot << ": " << spelling;
     }
@@ -188,13 +187,13 @@ TEST(Adversarial, EveryVertexSlot) {
 TEST(Adversarial, FirstFaultInReadingOrder) {
   expect_all({
       {"bad endpoint, then bad operation vertex", "2 1 1 0 0 0 2 1 0 1 5",
-       refused("edge 1 of 1 has endpoint 0, outside the vertices 1 to 2")},
+       refused("edge 1 of 1 names vertex 0, outside the vertices 1 to 2")},
       {"bad endpoint, then the input ends", "3 3 0 0 0 0 1 2 1 2 9 1 1",
-       refused("edge 2 of 3 has endpoint 9, outside the vertices 1 to 3")},
+       refused("edge 2 of 3 names vertex 9, outside the vertices 1 to 3")},
       {"bad endpoint in an edge cut short", "2 1 0 1 1 0 2",
        refused("the input ends inside edge 1 of 1")},
       {"bad endpoint in the last edge of a disconnected graph", "3 2 0 0 0 0 1 1 1 2 4 1",
-       refused("edge 2 of 2 has endpoint 4, outside the vertices 1 to 3")},
+       refused("edge 2 of 2 names vertex 4, outside the vertices 1 to 3")},
       {"disconnected, then bad operation vertex", "3 2 1 0 0 0 1 2 1 2 1 1 0 1 5",
        refused("the graph is not connected: its 2 edges leave the 3 vertices in 2 parts")},
       {"bad operation vertex in an operation cut short", "2 1 1 0 0 1 2 1 0 1",
