@@ -158,13 +158,9 @@ void SEGMENT_TREE::solve() {
   for (std::int64_t done = 0; done < t; done += batch_size) {
     const int size = static_cast<int>(t - done < batch_size ? t - done : batch_size);
     read_batch(done, size);
+    for (int i = 0; i < prefetch_distance && i < size; ++i) prefetch(paths[i]);
     for (int i = 0; i < size; ++i) {
-      if (i == 0)
-        for (int ahead = 0; ahead < prefetch_distance && ahead < size; ++ahead)
-          for (int j = 0; j < paths[ahead].count; ++j) prefetch(paths[ahead].segments[j]);
-      else if (i + prefetch_distance - 1 < size)
-        for (int j = 0; j < paths[i + prefetch_distance - 1].count; ++j)
-          prefetch(paths[i + prefetch_distance - 1].segments[j]);
+      if (i + prefetch_distance < size) prefetch(paths[i + prefetch_distance]);
       // The segments of a path are disjoint, so best ends as the path's maximum.
       std::int64_t best = sentinel;
       for (int j = 0; j < paths[i].count; ++j)

@@ -29,7 +29,7 @@ class SEGMENT_TREE {
   // Heap-numbered: node 1 covers 1 to n, the children of k are 2k and 2k + 1, split at
   // (l + r) >> 1, so the parent of k is k / 2. Siblings share a cache line.
   alignas(64) node tree[4 * maxn];
-  std::int32_t leaf_node[maxn];  // the leaf of each position
+  std::int32_t leaf_node[maxn];  // the leaf node of each position
   std::int64_t total;
 
   void build(std::int32_t k, std::int32_t l, std::int32_t r);
@@ -39,16 +39,19 @@ class SEGMENT_TREE {
   // the result of a recursive range addition followed by a range maximum over a to b.
   std::int64_t modify(std::int32_t a, std::int32_t b, std::int64_t z);
 
-  // Starts loading the nodes that modify() will touch for this segment: the ancestors of the
-  // two end leaves, whose siblings share their cache lines; the top levels stay cached anyway.
-  // Forced inline: out of line, the compiler judges a function that only prefetches to be
-  // free of effects and drops every call to it.
-  __attribute__((always_inline)) void prefetch(const Segment &segment) const {
+  // Starts loading the nodes that modify() will touch for the path's segments: the ancestors
+  // of each segment's end leaves, whose siblings share their cache lines; the top levels stay
+  // cached anyway. Forced inline: out of line, the compiler judges a function that only
+  // prefetches to be free of effects and drops every call to it.
+  __attribute__((always_inline)) void prefetch(const Path &path) const {
     constexpr int levels = 10;
-    const std::int32_t first = leaf_node[segment.first], last = leaf_node[segment.last];
-    for (int up = 0; up < levels; ++up) {
-      __builtin_prefetch(&tree[first >> up], 1);
-      __builtin_prefetch(&tree[last >> up], 1);
+    for (int i = 0; i < path.count; ++i) {
+      const std::int32_t first = leaf_node[path.segments[i].first];
+      const std::int32_t last = leaf_node[path.segments[i].last];
+      for (int up = 0; up < levels; ++up) {
+        __builtin_prefetch(&tree[first >> up], 1);
+        __builtin_prefetch(&tree[last >> up], 1);
+      }
     }
   }
 
