@@ -3,7 +3,6 @@
 // order most passes know the vertices ahead, so their loads overlap.
 #include "tree/link_cut_tree.h"
 
-
 #include "graph/least_tree.h"
 
 std::int32_t father[maxn];
