@@ -14,6 +14,21 @@ void load_chain_steps() {
   }
 }
 
+namespace {
+
+// Each side's segments come out in falling order; a short insertion sort merges them.
+void sort_segments(Path &path) {
+  for (int i = 1; i < path.count; ++i) {
+    const Segment moving = path.segments[i];
+    int j = i;
+    for (; j > 0 && path.segments[j - 1].first > moving.first; --j)
+      path.segments[j] = path.segments[j - 1];
+    path.segments[j] = moving;
+  }
+}
+
+}  // namespace
+
 void climb(Path *paths, int count) {
   assert(0 <= count && count <= max_paths);
   int climbing[max_paths];
@@ -30,6 +45,7 @@ void climb(Path *paths, int count) {
         // On one chain the deeper vertex has the larger position.
         path.segments[path.count++] =
             path.x < path.y ? Segment{path.x, path.y} : Segment{path.y, path.x};
+        sort_segments(path);
         continue;
       }
       bool x_climbs = at_x.top_depth > at_y.top_depth;

@@ -34,7 +34,8 @@ struct Path {
 
 constexpr int max_paths = 256;
 
-// Cuts each of up to max_paths paths into its disjoint chain segments. Each climbing step takes
+// Cuts each of up to max_paths paths into its disjoint chain segments, sorted by position. Each
+// climbing step takes
 // the side whose chain top is deeper, the y side on equal depths. The paths climb in lockstep,
 // one step each per round, so that their record reads overlap instead of waiting in turn.
 void climb(Path *paths, int count);

@@ -44,21 +44,44 @@ void SEGMENT_TREE::raise(std::int32_t k, std::int32_t stop) {
   }
 }
 
-// The recursion over a to b splits into a common path down to the node where a and b part,
-// then one walk along each end. Each node a walk passes without covering holds the end and a
-// position outside, so the recursion would push it and recompute it on the way back; the way
-// back is k / 2. The order of work among disjoint subtrees changes no node's final state.
-std::int64_t SEGMENT_TREE::modify(std::int32_t a, std::int32_t b, std::int64_t z) {
-  std::int32_t k = 1, l = 1, r = static_cast<std::int32_t>(n);
-  std::int64_t best = sentinel;
+// A path's segments are disjoint: a node lies wholly inside at most one of them, and where
+// several meet a node, each would push it (only the first push moves anything) and recompute
+// it. Serving them in one descent from the root visits, pushes and recomputes the same nodes,
+// and the order of work among disjoint subtrees changes no node's final state.
+void SEGMENT_TREE::modify(std::int32_t k, std::int32_t l, std::int32_t r, const Segment *segments,
+                          int count, std::int64_t z, std::int64_t &best) {
+  if (count == 1) {
+    modify(k, l, r, segments[0].first, segments[0].last, z, best);
+    return;
+  }
+  push_col(k);
+  const std::int32_t mid = (l + r) >> 1;
+  int left_count = 0;
+  while (left_count < count && segments[left_count].first <= mid) ++left_count;
+  // A segment that reaches over mid meets both children.
+  const int right_first = left_count > 0 && segments[left_count - 1].last > mid ? left_count - 1
+                                                                                 : left_count;
+  if (left_count > 0) modify(2 * k, l, mid, segments, left_count, z, best);
+  if (right_first < count)
+    modify(2 * k + 1, mid + 1, r, segments + right_first, count - right_first, z, best);
+  update(k);
+}
+
+// One segment a to b below node k, which it meets: a common path down to the node where a and b
+// part, then one walk along each end. Each node a walk passes without covering holds the end and
+// a position outside, so a recursion would push it and recompute it on the way back; the way
+// back is k / 2, up to and including the node the call started from.
+void SEGMENT_TREE::modify(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a,
+                          std::int32_t b, std::int64_t z, std::int64_t &best) {
+  const std::int32_t stop = k >> 1;
   for (;;) {
     if (a <= l && r <= b) {
       cover(k, z, best);
-      raise(k >> 1, 0);
-      return best;
+      raise(k >> 1, stop);
+      return;
     }
     push_col(k);
-    std::int32_t mid = (l + r) >> 1;
+    const std::int32_t mid = (l + r) >> 1;
     if (b <= mid) {
       k = 2 * k;
       r = mid;
@@ -68,8 +91,8 @@ std::int64_t SEGMENT_TREE::modify(std::int32_t a, std::int32_t b, std::int64_t z
     } else {
       walk_left(2 * k, l, mid, a, z, best);
       walk_right(2 * k + 1, mid + 1, r, b, z, best);
-      raise(k, 0);
-      return best;
+      raise(k, stop);
+      return;
     }
   }
 }
@@ -161,10 +184,9 @@ void SEGMENT_TREE::solve() {
     for (int i = 0; i < prefetch_distance && i < size; ++i) prefetch(paths[i]);
     for (int i = 0; i < size; ++i) {
       if (i + prefetch_distance < size) prefetch(paths[i + prefetch_distance]);
-      // The segments of a path are disjoint, so best ends as the path's maximum.
+      // best ends as the largest value of a node lying wholly inside a segment, or the sentinel.
       std::int64_t best = sentinel;
-      for (int j = 0; j < paths[i].count; ++j)
-        best = max(best, modify(paths[i].segments[j].first, paths[i].segments[j].last, amounts[i]));
+      modify(1, 1, static_cast<std::int32_t>(n), paths[i].segments, paths[i].count, amounts[i], best);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
       total = plus(total, best) % mod;
     }

@@ -34,10 +34,12 @@ class SEGMENT_TREE {
 
   void build(std::int32_t k, std::int32_t l, std::int32_t r);
 
-  // Adds z to positions a to b and returns the largest value of a node that lies wholly inside
-  // a to b, or the sentinel if that is larger: the nodes, the pushes, the recomputations and
-  // the result of a recursive range addition followed by a range maximum over a to b.
-  std::int64_t modify(std::int32_t a, std::int32_t b, std::int64_t z);
+  // Adds z to every position of the sorted, disjoint segments below node k (range l to r), and
+  // folds into best the value of every node that lies wholly inside one of them: the nodes, the
+  // pushes, the recomputations and, folded into a maximum, the results of a recursive range
+  // addition followed by a range maximum for each segment in turn.
+  void modify(std::int32_t k, std::int32_t l, std::int32_t r, const Segment *segments, int count,
+              std::int64_t z, std::int64_t &best);
 
   // Starts loading the nodes that modify() will touch for the path's segments: the ancestors
   // of each segment's end leaves, whose siblings share their cache lines; the top levels stay
@@ -58,6 +60,9 @@ class SEGMENT_TREE {
  private:
   void update(std::int32_t k) { tree[k].val = max(tree[2 * k].val, tree[2 * k + 1].val); }
   void push_col(std::int32_t k);
+  // The same for one segment a to b that meets node k.
+  void modify(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a, std::int32_t b,
+              std::int64_t z, std::int64_t &best);
   // Recomputes k and its ancestors up to, not including, stop (0 for the root).
   void raise(std::int32_t k, std::int32_t stop);
   void walk_left(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a, std::int64_t z,
