@@ -83,6 +83,8 @@ TEST(EndToEnd, RefusesBrokenInput) {
 TEST(EndToEnd, RefusesUnusableFiles) {
   expect_run({"no 9.in", "", "", 2, "9.in: cannot be opened: No such file or directory\n"},
              run_solver(std::nullopt));
+  expect_run({"9.in is a directory", "", "", 2, "9.in: cannot be read: Is a directory\n"},
+             run_solver(std::nullopt, [](const std::string &dir) { mkdir((dir + "/9.in").c_str(), 0755); }));
   expect_run({"9.out is a directory", "", "<none>", 2, "9.out: cannot be created: Is a directory\n"},
              run_solver(worked, [](const std::string &dir) { mkdir((dir + "/9.out").c_str(), 0755); }));
   expect_run({"9.out on a full disk", "", "<none>", 2, "9.out: cannot be written: No space left on device\n"},
