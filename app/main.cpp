@@ -1,5 +1,6 @@
 // Binds "9.in" and "9.out", solves the instance, and turns a refusal into a message and a status.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -9,18 +10,27 @@
 
 namespace {
 
+// A full disk or a file-size limit shows only at the final flush or close; the answer is not
+// complete before both succeed. A part of it must not pass for an answer, so it is removed.
 void close_output() {
-  // A full disk shows only at the final flush or close; the answer is not complete before both succeed.
-  if (std::fflush(output) != 0 || std::ferror(output))
-    fail_file("9.out", "cannot be written: %s", std::strerror(errno));
   std::FILE *file = output;
   output = nullptr;
-  if (std::fclose(file) != 0) fail_file("9.out", "cannot be written: %s", std::strerror(errno));
+  errno = 0;
+  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+  int error = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (flushed && closed) return;
+  if (flushed) error = errno;
+  if (std::FILE *emptied = std::fopen("9.out", "w")) std::fclose(emptied);
+  fail_file("9.out", "cannot be written: %s", std::strerror(error));
 }
 
 }  // namespace
 
 int main() {
+  // Past a file-size limit a write would end the process by signal, with no message; ignored,
+  // the write fails and the failure is reported like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     // "9.out" is truncated even when "9.in" is missing, so no earlier answer outlives this run.
     std::FILE *source = std::fopen("9.in", "r");

@@ -1,8 +1,6 @@
 // Path-to-segments conversion: a linear pass to build the records, then O(log n) steps per path.
 #include "segment/chain_climb.h"
 
-#include <cassert>
-
 #include "tree/link_cut_tree.h"
 
 ChainStep chain_step[maxn];
@@ -30,7 +28,6 @@ void sort_segments(Path &path) {
 }  // namespace
 
 void climb(Path *paths, int count) {
-  assert(0 <= count && count <= max_paths);
   int climbing[max_paths];
   for (int i = 0; i < count; ++i) {
     paths[i].count = 0;

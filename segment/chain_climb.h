@@ -21,8 +21,9 @@ struct Segment {
   std::int32_t first, last;  // positions, first <= last
 };
 
-// A light edge leads to a subtree of less than half its parent's, so below 2^20 vertices a path
-// climbs at most 19 light edges on each side: at most 39 segments.
+// Above a light edge the subtree holds more than twice the vertices below it, so k light edges
+// up from any vertex a subtree holds at least 2^(k+1) - 1 of them. Below 2^20 vertices a path
+// thus climbs at most 18 light edges on each side: at most 37 segments.
 static_assert(max_vertices < (1 << 20), "segment bound assumes fewer than 2^20 vertices");
 constexpr int max_segments = 40;
 
@@ -32,10 +33,10 @@ struct Path {
   Segment segments[max_segments];
 };
 
-constexpr int max_paths = 256;
+constexpr int max_paths = 64;
 
 // Cuts each of up to max_paths paths into its disjoint chain segments, sorted by position. Each
-// climbing step takes
-// the side whose chain top is deeper, the y side on equal depths. The paths climb in lockstep,
-// one step each per round, so that their record reads overlap instead of waiting in turn.
+// climbing step takes the side whose chain top is deeper, the y side on equal depths. The paths
+// climb in lockstep, one step each per round, so that their record reads overlap instead of
+// waiting in turn.
 void climb(Path *paths, int count);

@@ -139,10 +139,9 @@ void SEGMENT_TREE::walk_right(std::int32_t k, std::int32_t l, std::int32_t r, st
 
 namespace {
 
-constexpr int batch_size = 64;
+constexpr int batch_size = max_paths;
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
 
-static_assert(batch_size <= max_paths, "a batch climbs at once");
 Path paths[batch_size];
 std::int64_t amounts[batch_size];
 

@@ -34,17 +34,17 @@ class SEGMENT_TREE {
 
   void build(std::int32_t k, std::int32_t l, std::int32_t r);
 
-  // Adds z to every position of the sorted, disjoint segments below node k (range l to r), and
-  // folds into best the value of every node that lies wholly inside one of them: the nodes, the
-  // pushes, the recomputations and, folded into a maximum, the results of a recursive range
-  // addition followed by a range maximum for each segment in turn.
+  // Adds z to every position of the sorted, disjoint segments that meet node k (range l to r),
+  // and folds into best the value of each node it covers, that is each node lying wholly inside
+  // one segment. It leaves every node as a recursive range addition followed by a range maximum
+  // per segment would, and best as the largest of their results.
   void modify(std::int32_t k, std::int32_t l, std::int32_t r, const Segment *segments, int count,
               std::int64_t z, std::int64_t &best);
 
   // Starts loading the nodes that modify() will touch for the path's segments: the ancestors
   // of each segment's end leaves, whose siblings share their cache lines; the top levels stay
-  // cached anyway. Forced inline: out of line, the compiler judges a function that only
-  // prefetches to be free of effects and drops every call to it.
+  // cached anyway. Forced inline: out of line, GCC finds a function that only prefetches to be
+  // pure and drops the calls, whose result is unused.
   __attribute__((always_inline)) void prefetch(const Path &path) const {
     constexpr int levels = 10;
     for (int i = 0; i < path.count; ++i) {

@@ -23,7 +23,7 @@ struct Numbers {
     auto digit = [](signed char c) { return c >= '0' && c <= '9'; };
     u64 value = 0;
     u64 sign = 1;
-    while (!digit(static_cast<signed char>(text[at]))) {
+    while (at < text.size() && !digit(static_cast<signed char>(text[at]))) {
       if (text[at] == '-') sign = 0 - u64{1};
       ++at;
     }

@@ -1,8 +1,10 @@
 // Scratch directories and process runs for the end-to-end tests; a memory stream for the rest.
 #include "tests/support.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,16 +29,33 @@ std::string slurp(const std::string &path) {
 }  // namespace
 
 SolverRun run_solver(const std::optional<std::string> &input,
-                     const std::function<void(const std::string &directory)> &prepare) {
+                     const std::function<void(const std::string &directory)> &prepare,
+                     bool no_file_growth) {
   char pattern[] = "/tmp/solver-test-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  std::string directory = pattern;
+  const std::string directory = pattern;
   if (input) std::ofstream(directory + "/9.in", std::ios::binary) << *input;
   if (prepare) prepare(directory);
-  std::string command = "cd '" + directory + "' && '" SOLVER_PATH "' 2>stderr.txt";
-  int raw = std::system(command.c_str());
-  SolverRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(directory + "/9.out"),
-                slurp(directory + "/stderr.txt")};
+  int error_pipe[2];
+  if (pipe(error_pipe) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(error_pipe[1], 2);
+    close(error_pipe[0]);
+    close(error_pipe[1]);
+    const rlimit nothing{0, 0};
+    if (chdir(directory.c_str()) == 0 && (!no_file_growth || setrlimit(RLIMIT_FSIZE, &nothing) == 0))
+      execl(SOLVER_PATH, SOLVER_PATH, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  std::string error;
+  char chunk[4096];
+  for (ssize_t got; (got = ::read(error_pipe[0], chunk, sizeof chunk)) > 0;) error.append(chunk, got);
+  close(error_pipe[0]);
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  SolverRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(directory + "/9.out"), error};
   std::system(("rm -rf '" + directory + "'").c_str());
   return run;
 }

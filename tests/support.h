@@ -13,9 +13,11 @@ struct SolverRun {
 };
 
 // Runs the solver in a new empty directory holding `input` as "9.in" (no "9.in" when nullopt).
-// `prepare` may arrange the directory further before the run.
+// `prepare` may arrange the directory further before the run; with `no_file_growth` the solver
+// may not write a single byte to any file (standard error goes to a pipe).
 SolverRun run_solver(const std::optional<std::string> &input,
-                     const std::function<void(const std::string &directory)> &prepare = {});
+                     const std::function<void(const std::string &directory)> &prepare = {},
+                     bool no_file_growth = false);
 
 // Solves `input` in this process and returns what would be written to "9.out"; a refusal
 // escapes as the Refusal exception.

@@ -91,6 +91,9 @@ TEST(EndToEnd, RefusesUnusableFiles) {
              run_solver(worked, [](const std::string &dir) {
                ASSERT_EQ(symlink("/dev/full", (dir + "/9.out").c_str()), 0);
              }));
+  // Past a file-size limit the answer cannot be written whole, and no part of it stays behind.
+  expect_run({"9.out over a file-size limit", "", "", 2, "9.out: cannot be written: File too large\n"},
+             run_solver(worked, {}, true));
   // A stale answer from an earlier run must not survive a refusal.
   expect_run({"stale 9.out", "", "", 2, "9.in: cannot be opened: No such file or directory\n"},
              run_solver(std::nullopt, [](const std::string &dir) {

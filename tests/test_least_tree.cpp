@@ -23,7 +23,7 @@ std::vector<std::int32_t> list_of(std::int32_t x) {
   return targets;
 }
 
-TEST(LeastTree, TakesTheLightestEdgesInto) {
+TEST(LeastTree, StoresTheLightestEdgesNewestSlotFirst) {
   const std::vector<TreeCase> cases = {
       {"one vertex still reads its edges", 1, 2, "1 1 4 1 1 -2", {{}}},
       {"self-loop never taken", 2, 2, "1 1 0 1 2 5", {{2}, {1}}},

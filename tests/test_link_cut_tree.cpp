@@ -26,7 +26,7 @@ TEST(LinkCutTree, DecomposesAsTheSlotOrderDictates) {
   const std::vector<DecompositionCase> cases = {
       {"single vertex", 1, "", {1}, {1}, {0}, {0}},
       {"path", 3, "1 2 1 2 3 2", {1, 2, 3}, {1, 1, 1}, {2, 3, 0}, {0, 1, 2}},
-      {"star, last child heavy on a tie", 3, "1 2 1 1 3 2", {1, 3, 2}, {1, 2, 1}, {3, 0, 0},
+      {"star: on a tie the newest slot, first in list order, is heavy", 3, "1 2 1 1 3 2", {1, 3, 2}, {1, 2, 1}, {3, 0, 0},
        {0, 1, 1}},
       {"star of three", 4, "1 2 1 1 3 2 1 4 3", {1, 4, 3, 2}, {1, 2, 3, 1}, {4, 0, 0, 0},
        {0, 1, 1, 1}},

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/driver.h"
+#include "graph/least_tree.h"
 
 // Vertex and position numbers stay below maxn, so 32 bits hold them.
 extern std::int32_t father[maxn];  // parent in the tree rooted at 1; 0 for vertex 1
@@ -39,7 +40,7 @@ class LINK_CUT_TREE {
 
   std::int32_t queue[maxn];                 // vertices in breadth-first order
   std::int32_t first_neighbour[maxn + 1];   // where each vertex's copied list starts
-  std::int32_t neighbour[2 * max_vertices];  // the copied lists, one after another
+  std::int32_t neighbour[max_slots];        // the copied lists, one after another
 };
 
 extern LINK_CUT_TREE link_cut_tree;
