@@ -5,10 +5,11 @@
 
 ChainStep chain_step[maxn];
 
-void load_chain_steps() {
+void load_chain_steps(const std::int32_t *leaf_node) {
   for (std::int32_t p = 1; p <= n; ++p) {
-    std::int32_t chain_top = top[leaf[p]];
-    chain_step[p] = {pos[chain_top], deep[chain_top], pos[father[chain_top]]};
+    const std::int32_t chain_top = top[leaf[p]];
+    chain_step[p] = {pos[chain_top], deep[chain_top], pos[father[chain_top]], leaf_node[p],
+                     leaf_node[pos[chain_top]]};
   }
 }
 
@@ -40,15 +41,16 @@ void climb(Path *paths, int count) {
       const ChainStep &at_x = chain_step[path.x], &at_y = chain_step[path.y];
       if (at_x.top == at_y.top) {
         // On one chain the deeper vertex has the larger position.
-        path.segments[path.count++] =
-            path.x < path.y ? Segment{path.x, path.y} : Segment{path.y, path.x};
+        path.segments[path.count++] = path.x < path.y
+                                          ? Segment{path.x, path.y, at_x.leaf, at_y.leaf}
+                                          : Segment{path.y, path.x, at_y.leaf, at_x.leaf};
         sort_segments(path);
         continue;
       }
       bool x_climbs = at_x.top_depth > at_y.top_depth;
       std::int32_t &end = x_climbs ? path.x : path.y;
       const ChainStep &chain = x_climbs ? at_x : at_y;
-      path.segments[path.count++] = {chain.top, end};
+      path.segments[path.count++] = {chain.top, end, chain.top_leaf, chain.leaf};
       end = chain.up;
       __builtin_prefetch(&chain_step[end]);
       climbing[still++] = climbing[i];

@@ -1,4 +1,4 @@
-// Cuts tree paths into the chain segments they cover, working in positions: one 16-byte record
+// Cuts tree paths into the chain segments they cover, working in positions: one 32-byte record
 // per position, so each climbing step reads a single cache line. O(log n) steps per path.
 #pragma once
 
@@ -6,19 +6,24 @@
 
 #include "app/driver.h"
 
-// The chain that holds a position, seen from that position.
-struct alignas(16) ChainStep {
+// The chain that holds a position, seen from that position, with the segment-tree leaves that
+// a segment ending there will need.
+struct alignas(32) ChainStep {
   std::int32_t top;        // position of the chain's top vertex
   std::int32_t top_depth;  // depth of that vertex
   std::int32_t up;         // position of the top's parent; 0 above the root chain
+  std::int32_t leaf;       // segment-tree leaf of this position
+  std::int32_t top_leaf;   // segment-tree leaf of the top's position
 };
 extern ChainStep chain_step[maxn];
 
-// Fills chain_step for positions 1 to n from the decomposition tables.
-void load_chain_steps();
+// Fills chain_step for positions 1 to n from the decomposition tables and the leaf node of
+// each position.
+void load_chain_steps(const std::int32_t *leaf_node);
 
 struct Segment {
-  std::int32_t first, last;  // positions, first <= last
+  std::int32_t first, last;            // positions, first <= last
+  std::int32_t first_leaf, last_leaf;  // their segment-tree leaves
 };
 
 // Above a light edge the subtree holds more than twice the vertices below it, so k light edges

@@ -164,11 +164,6 @@ void read_batch(std::int64_t done, int size) {
     __builtin_prefetch(&chain_step[paths[i].y]);
   }
   climb(paths, size);
-  for (int i = 0; i < size; ++i)
-    for (int j = 0; j < paths[i].count; ++j) {
-      __builtin_prefetch(&segment_tree.leaf_node[paths[i].segments[j].first]);
-      __builtin_prefetch(&segment_tree.leaf_node[paths[i].segments[j].last]);
-    }
 }
 
 }  // namespace
@@ -176,7 +171,7 @@ void read_batch(std::int64_t done, int size) {
 void SEGMENT_TREE::solve() {
   total = 0;
   build(1, 1, static_cast<std::int32_t>(n));
-  load_chain_steps();
+  load_chain_steps(leaf_node);
   for (std::int64_t done = 0; done < t; done += batch_size) {
     const int size = static_cast<int>(t - done < batch_size ? t - done : batch_size);
     read_batch(done, size);

@@ -48,8 +48,7 @@ class SEGMENT_TREE {
   __attribute__((always_inline)) void prefetch(const Path &path) const {
     constexpr int levels = 10;
     for (int i = 0; i < path.count; ++i) {
-      const std::int32_t first = leaf_node[path.segments[i].first];
-      const std::int32_t last = leaf_node[path.segments[i].last];
+      const std::int32_t first = path.segments[i].first_leaf, last = path.segments[i].last_leaf;
       for (int up = 0; up < levels; ++up) {
         __builtin_prefetch(&tree[first >> up], 1);
         __builtin_prefetch(&tree[last >> up], 1);
