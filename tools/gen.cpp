@@ -302,23 +302,6 @@ class Emitter {
 
 // --- options --------------------------------------------------------------
 
-bool parse_i64(const char* s, int64_t& out) {
-  bool neg = false;
-  if (*s == '-' || *s == '+') neg = *s++ == '-';
-  if (!*s) return false;
-  uint64_t mag = 0;
-  for (; *s; ++s) {
-    if (*s < '0' || *s > '9') return false;
-    const unsigned d = static_cast<unsigned>(*s - '0');
-    if (mag > (UINT64_MAX - d) / 10) return false;
-    mag = mag * 10 + d;
-  }
-  const uint64_t lim = neg ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  if (mag > lim) return false;
-  out = neg ? to_signed(0 - mag) : static_cast<int64_t>(mag);
-  return true;
-}
-
 bool parse_u64(const char* s, uint64_t& out) {
   if (*s == '+') ++s;
   if (!*s) return false;
@@ -330,6 +313,16 @@ bool parse_u64(const char* s, uint64_t& out) {
     v = v * 10 + d;
   }
   out = v;
+  return true;
+}
+
+bool parse_i64(const char* s, int64_t& out) {
+  const bool neg = *s == '-';
+  uint64_t mag = 0;
+  if ((neg && s[1] == '+') || !parse_u64(neg ? s + 1 : s, mag)) return false;
+  const uint64_t lim = neg ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  if (mag > lim) return false;
+  out = neg ? to_signed(0 - mag) : static_cast<int64_t>(mag);
   return true;
 }
 
