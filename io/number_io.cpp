@@ -23,7 +23,8 @@ bool INPUT_STREAM::refill() {
 }
 
 void write(std::int64_t x) {
-  // The magnitude is taken in unsigned arithmetic so that the most negative value keeps all 19 digits.
+  // The magnitude is taken in unsigned arithmetic so that the most negative value keeps all 19
+  // digits.
   std::uint64_t magnitude = static_cast<std::uint64_t>(x);
   if (x < 0) {
     std::fputc('-', output);

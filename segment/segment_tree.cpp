@@ -59,8 +59,8 @@ void SEGMENT_TREE::modify(std::int32_t k, std::int32_t l, std::int32_t r, const 
   int left_count = 0;
   while (left_count < count && segments[left_count].first <= mid) ++left_count;
   // A segment that reaches over mid meets both children.
-  const int right_first = left_count > 0 && segments[left_count - 1].last > mid ? left_count - 1
-                                                                                 : left_count;
+  const int right_first =
+      left_count > 0 && segments[left_count - 1].last > mid ? left_count - 1 : left_count;
   if (left_count > 0) modify(2 * k, l, mid, segments, left_count, z, best);
   if (right_first < count)
     modify(2 * k + 1, mid + 1, r, segments + right_first, count - right_first, z, best);
@@ -180,7 +180,8 @@ void SEGMENT_TREE::solve() {
       if (i + prefetch_distance < size) prefetch(paths[i + prefetch_distance]);
       // best ends as the largest value of a node lying wholly inside a segment, or the sentinel.
       std::int64_t best = sentinel;
-      modify(1, 1, static_cast<std::int32_t>(n), paths[i].segments, paths[i].count, amounts[i], best);
+      modify(1, 1, static_cast<std::int32_t>(n), paths[i].segments, paths[i].count, amounts[i],
+             best);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
       total = plus(total, best) % mod;
     }

@@ -59,8 +59,7 @@ Instance parse_and_span(const std::string &text) {
     edges[i].v = numbers.next();
     edges[i].w = numbers.next();
   }
-  std::sort(edges.begin() + 1, edges.end(),
-            [](const Edge &a, const Edge &b) { return a.w < b.w; });
+  std::sort(edges.begin() + 1, edges.end(), [](const Edge &a, const Edge &b) { return a.w < b.w; });
   std::vector<i64> parent(instance.n + 1);
   for (i64 i = 1; i <= instance.n; ++i) parent[i] = i;
   auto check = [&](i64 x) {
@@ -136,9 +135,20 @@ struct Model {
   i64 slots = 0, order = 0;
 
   explicit Model(i64 vertices)
-      : n(vertices), point(n + 1), next(2 * n), to(2 * n), father(n + 1), deep(n + 1),
-        son(n + 1), size(n + 1), top(n + 1), pos(n + 1), leaf(n + 1), val(4 * n + 4),
-        col(4 * n + 4), visited(n + 1) {}
+      : n(vertices),
+        point(n + 1),
+        next(2 * n),
+        to(2 * n),
+        father(n + 1),
+        deep(n + 1),
+        son(n + 1),
+        size(n + 1),
+        top(n + 1),
+        pos(n + 1),
+        leaf(n + 1),
+        val(4 * n + 4),
+        col(4 * n + 4),
+        visited(n + 1) {}
 
   void add(i64 u, i64 v) {
     ++slots;

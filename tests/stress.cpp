@@ -83,10 +83,11 @@ std::string one_line(std::string answer) {
 
 [[noreturn]] void report(const Family &family, const std::string &options, const char *against,
                          const std::string &expected, const std::string &got) {
-  std::printf("stress: the solver differs from the %s (%s)\n  replay: %s %s > 9.in\n"
-              "  expected: %s\n  got:      %s\n",
-              against, family.name, GENERATOR_PATH, options.c_str(), one_line(expected).c_str(),
-              one_line(got).c_str());
+  std::printf(
+      "stress: the solver differs from the %s (%s)\n  replay: %s %s > 9.in\n"
+      "  expected: %s\n  got:      %s\n",
+      against, family.name, GENERATOR_PATH, options.c_str(), one_line(expected).c_str(),
+      one_line(got).c_str());
   std::exit(1);
 }
 

@@ -44,14 +44,16 @@ SolverRun run_solver(const std::optional<std::string> &input,
     close(error_pipe[0]);
     close(error_pipe[1]);
     const rlimit nothing{0, 0};
-    if (chdir(directory.c_str()) == 0 && (!no_file_growth || setrlimit(RLIMIT_FSIZE, &nothing) == 0))
+    if (chdir(directory.c_str()) == 0 &&
+        (!no_file_growth || setrlimit(RLIMIT_FSIZE, &nothing) == 0))
       execl(SOLVER_PATH, SOLVER_PATH, static_cast<char *>(nullptr));
     _exit(127);
   }
   close(error_pipe[1]);
   std::string error;
   char chunk[4096];
-  for (ssize_t got; (got = ::read(error_pipe[0], chunk, sizeof chunk)) > 0;) error.append(chunk, got);
+  for (ssize_t got; (got = ::read(error_pipe[0], chunk, sizeof chunk)) > 0;)
+    error.append(chunk, got);
   close(error_pipe[0]);
   int raw = 0;
   waitpid(child, &raw, 0);
@@ -96,7 +98,8 @@ std::string generate(const std::string &options) {
   if (pipe == nullptr) throw std::runtime_error("cannot start the generator");
   std::string text;
   char chunk[1 << 16];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) != 0;) text.append(chunk, got);
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) != 0;)
+    text.append(chunk, got);
   if (pclose(pipe) != 0) throw std::runtime_error("the generator failed: " + options);
   return text;
 }

@@ -100,7 +100,7 @@ TEST(Adversarial, EveryCutOfAValidInstance) {
       const std::string prefix = text.substr(0, cut);
       std::size_t started = 0;
       while (started < needed && runs[started].first < cut) ++started;
-      std::string expected = started < needed ? refused(ends_after(started, n, m, t))
+      std::string expected = started < needed              ? refused(ends_after(started, n, m, t))
                              : cut >= runs[needed - 1].end ? full
                                                            : model_answer(prefix);
       ASSERT_EQ(outcome(prefix), expected) << "cut at byte " << cut << " of " << shown(text);
@@ -146,14 +146,16 @@ TEST(Adversarial, WrappedAndNegativeCounts) {
       {"t of 2^64 + 2 is 2", "1 0 18446744073709551618 5 1 1 1 1 1 1", "13\n7"},
       {"largest t, one operation given", "1 0 9223372036854775807 5 1 1 1",
        refused("the input ends inside operation 2 of 9223372036854775807")},
-      {"weight of 2^64 - 1 is -1, the lightest edge", "3 3 1 100 0 0 1 2 5 2 3 6 "
-       "1 3 18446744073709551615 2 3 1", "101\n101"},
+      {"weight of 2^64 - 1 is -1, the lightest edge",
+       "3 3 1 100 0 0 1 2 5 2 3 6 "
+       "1 3 18446744073709551615 2 3 1",
+       "101\n101"},
   });
 }
 
 // The worked instance with one vertex number respelled, in every edge endpoint and operation slot.
 TEST(Adversarial, EveryVertexSlot) {
-  const std::vector<std::string> numbers = {"3", "3", "2", "1", "2", "3", "1", "2", "5", "2", "3",
+  const std::vector<std::string> numbers = {"3", "3", "2", "1",  "2", "3", "1", "2", "5", "2", "3",
                                             "1", "1", "3", "10", "1", "3", "1", "2", "2", "-4"};
   auto with = [&](std::size_t slot, const std::string &spelling) {
     std::string text;
@@ -163,15 +165,20 @@ TEST(Adversarial, EveryVertexSlot) {
   };
   // Spellings outside 1 to 3, and the number each reads as.
   const std::vector<std::pair<std::string, std::string>> outside = {
-      {"0", "0"}, {"4", "4"}, {"-1", "-1"}, {"-3", "-3"},
-      {"9223372036854775808", "-9223372036854775808"}, {"18446744073709551616", "0"}};
+      {"0", "0"},
+      {"4", "4"},
+      {"-1", "-1"},
+      {"-3", "-3"},
+      {"9223372036854775808", "-9223372036854775808"},
+      {"18446744073709551616", "0"}};
   for (std::size_t slot = 6; slot < numbers.size(); ++slot) {
     if (slot % 3 == 2) continue;  // a weight or an amount
     const bool edge = slot < 15;
     const std::string index = std::to_string((slot - (edge ? 6 : 15)) / 3 + 1);
     for (const auto &[spelling, value] : outside) {
-      const std::string message = (edge ? "edge " + index + " of 3" : "operation " + index + " of 2") +
-                                  " names vertex " + value + ", outside the vertices 1 to 3";
+      const std::string message =
+          (edge ? "edge " + index + " of 3" : "operation " + index + " of 2") + " names vertex " +
+          value + ", outside the vertices 1 to 3";
       EXPECT_EQ(outcome(with(slot, spelling)), refused(message))
           << "slot " << slot << ": " << spelling;
     }
@@ -207,10 +214,10 @@ TEST(Adversarial, FirstFaultInReadingOrder) {
 TEST(Adversarial, RandomBytes) {
   std::mt19937_64 rng(7);
   auto below = [&](std::uint64_t bound) { return static_cast<int>(rng() % bound); };
-  const std::vector<std::string> odd = {"0", "5", "-1", "-7", "9223372036854775807",
-                                        "9223372036854775808", "18446744073709551617"};
-  const std::vector<std::string> separators = {" ", " ", "\n", "-", "\xff", "x", " - ",
-                                               std::string(1, '\0')};
+  const std::vector<std::string> odd = {
+      "0", "5", "-1", "-7", "9223372036854775807", "9223372036854775808", "18446744073709551617"};
+  const std::vector<std::string> separators = {" ",    " ", "\n",  "-",
+                                               "\xff", "x", " - ", std::string(1, '\0')};
   int answers = 0;
   for (int round = 0; round < 4000; ++round) {
     std::string text;

@@ -16,10 +16,11 @@ TEST(Differential, MatchesTheReferencesOnSmallInstances) {
     for (const char *shape : shapes)
       for (int size : family.sizes)
         for (int seed = 1; seed <= family.seeds; ++seed) {
-          std::string options = family.options + " --shape=" + shape + " --n=" + std::to_string(size) +
-                                " --seed=" + std::to_string(seed);
+          std::string options = family.options + " --shape=" + shape +
+                                " --n=" + std::to_string(size) + " --seed=" + std::to_string(seed);
           std::string instance = generate(options);
-          std::string expected = family.wraps ? model_answer(instance) : brute_force_answer(instance);
+          std::string expected =
+              family.wraps ? model_answer(instance) : brute_force_answer(instance);
           ASSERT_EQ(solve_in_process(instance), expected) << family.name << ": gen " << options;
           if (!family.wraps) {
             ASSERT_EQ(model_answer(instance), expected) << "model: gen " << options;

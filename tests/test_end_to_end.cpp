@@ -1,6 +1,5 @@
 // The built solver on whole instances: the bytes of "9.out", the exit status and the message.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +16,7 @@ struct EndToEndCase {
   std::string input;
   std::string answer;  // the whole of "9.out"; empty for a refusal
   int status;
-  std::string error;   // the whole of standard error
+  std::string error;  // the whole of standard error
 };
 
 void expect_run(const EndToEndCase &c, const SolverRun &run) {
@@ -32,14 +31,16 @@ TEST(EndToEnd, Answers) {
   const std::vector<EndToEndCase> cases = {
       {"worked instance", worked, "3\n4", 0, ""},
       {"on one line, odd separators, trailing text",
-       "3,3;2|1 2 3\r\n1a2b5 2?3!1\xff" "1 3 10 1 3 1 2 2 -4 trailing 77 --", "3\n4", 0, ""},
+       "3,3;2|1 2 3\r\n1a2b5 2?3!1\xff"
+       "1 3 10 1 3 1 2 2 -4 trailing 77 --",
+       "3\n4", 0, ""},
       {"no operations", "2 1 0 5 -3 1 2 1", "0\n5", 0, ""},
       {"x = y changes one vertex", "2 1 1 5 -3 1 2 1 2 2 4", "1\n5", 0, ""},
       {"negative total", "1 0 1 -10 1 1 5", "-5\n-5", 0, ""},
       {"partial range below the sentinel", "2 1 1 -5000000000 -6000000000 1 2 1 1 1 0",
        "-147483633\n-5000000000", 0, ""},
-      {"whole range below the sentinel", "1 0 1 -5000000000 1 1 0", "-147483633\n-5000000000",
-       0, ""},
+      {"whole range below the sentinel", "1 0 1 -5000000000 1 1 0", "-147483633\n-5000000000", 0,
+       ""},
       {"value wraps past the top", "1 0 1 9223372036854775807 1 1 1",
        "-147483633\n-9223372036854775808", 0, ""},
       {"total wraps", "1 0 2 9223372036854775807 1 1 0 1 1 0", "-2\n9223372036854775807", 0, ""},
@@ -84,16 +85,20 @@ TEST(EndToEnd, RefusesUnusableFiles) {
   expect_run({"no 9.in", "", "", 2, "9.in: cannot be opened: No such file or directory\n"},
              run_solver(std::nullopt));
   expect_run({"9.in is a directory", "", "", 2, "9.in: cannot be read: Is a directory\n"},
-             run_solver(std::nullopt, [](const std::string &dir) { mkdir((dir + "/9.in").c_str(), 0755); }));
-  expect_run({"9.out is a directory", "", "<none>", 2, "9.out: cannot be created: Is a directory\n"},
-             run_solver(worked, [](const std::string &dir) { mkdir((dir + "/9.out").c_str(), 0755); }));
-  expect_run({"9.out on a full disk", "", "<none>", 2, "9.out: cannot be written: No space left on device\n"},
+             run_solver(std::nullopt,
+                        [](const std::string &dir) { mkdir((dir + "/9.in").c_str(), 0755); }));
+  expect_run(
+      {"9.out is a directory", "", "<none>", 2, "9.out: cannot be created: Is a directory\n"},
+      run_solver(worked, [](const std::string &dir) { mkdir((dir + "/9.out").c_str(), 0755); }));
+  expect_run({"9.out on a full disk", "", "<none>", 2,
+              "9.out: cannot be written: No space left on device\n"},
              run_solver(worked, [](const std::string &dir) {
                ASSERT_EQ(symlink("/dev/full", (dir + "/9.out").c_str()), 0);
              }));
   // Past a file-size limit the answer cannot be written whole, and no part of it stays behind.
-  expect_run({"9.out over a file-size limit", "", "", 2, "9.out: cannot be written: File too large\n"},
-             run_solver(worked, {}, true));
+  expect_run(
+      {"9.out over a file-size limit", "", "", 2, "9.out: cannot be written: File too large\n"},
+      run_solver(worked, {}, true));
   // A stale answer from an earlier run must not survive a refusal.
   expect_run({"stale 9.out", "", "", 2, "9.in: cannot be opened: No such file or directory\n"},
              run_solver(std::nullopt, [](const std::string &dir) {
@@ -106,7 +111,8 @@ TEST(EndToEnd, RefusesUnusableFiles) {
 // The largest trees the tables hold, as deep and as wide as a tree gets, with the default stack.
 TEST(EndToEnd, LargestPathAndStar) {
   for (const char *shape : {"path", "star"}) {
-    std::string instance = generate(std::string("--exact-shape --n=999999 --m=999999 --t=30 --shape=") + shape);
+    std::string instance =
+        generate(std::string("--exact-shape --n=999999 --m=999999 --t=30 --shape=") + shape);
     SolverRun run = run_solver(instance);
     EXPECT_EQ(run.status, 0) << shape;
     EXPECT_EQ(run.error, "") << shape;

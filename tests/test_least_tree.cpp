@@ -13,8 +13,8 @@ namespace {
 struct TreeCase {
   const char *name;
   std::int64_t vertices, edges;
-  std::string text;                               // the edges, as in the input
-  std::vector<std::vector<std::int32_t>> lists;   // each vertex's slot list, in walking order
+  std::string text;                              // the edges, as in the input
+  std::vector<std::vector<std::int32_t>> lists;  // each vertex's slot list, in walking order
 };
 
 std::vector<std::int32_t> list_of(std::int32_t x) {

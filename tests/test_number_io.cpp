@@ -32,8 +32,12 @@ TEST(Read, TakesNumbersAsTheSyntaxSays) {
       {"4-2", {4, 2}},
       {"5--3", {5, -3}},
       {"007 -0", {7, 0}},
-      {"4\xff" "2", {4, 2}},
-      {"\xef\xbb\xbf" "5 6", {5, 6}},
+      {"4\xff"
+       "2",
+       {4, 2}},
+      {"\xef\xbb\xbf"
+       "5 6",
+       {5, 6}},
       {"1\r\n2\t3,4", {1, 2, 3, 4}},
       {"9223372036854775807", {INT64_MAX}},
       {"9223372036854775808", {INT64_MIN}},
@@ -66,8 +70,11 @@ TEST(Read, EndBeforeADigitLeavesTheTargetAlone) {
 
 TEST(Write, PrintsDecimalWithSign) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {0, "0"}, {-7, "-7"}, {120, "120"},
-      {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"}};
+      {0, "0"},
+      {-7, "-7"},
+      {120, "120"},
+      {INT64_MAX, "9223372036854775807"},
+      {INT64_MIN, "-9223372036854775808"}};
   for (const auto &[value, text] : cases) {
     char *bytes = nullptr;
     std::size_t length = 0;

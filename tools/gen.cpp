@@ -63,14 +63,14 @@ const char kUsage[] =
     "are a random permutation of the shape's ids, edge order and endpoint order are\n"
     "random. Operations pick x and y uniformly among 1..n.\n";
 
-[[noreturn]] void die(const std::string& msg) {
+[[noreturn]] void die(const std::string &msg) {
   std::fprintf(stderr, "gen: %s (try --help)\n", msg.c_str());
   std::exit(2);
 }
 
 // --- randomness -----------------------------------------------------------
 
-uint64_t splitmix64(uint64_t& s) {
+uint64_t splitmix64(uint64_t &s) {
   uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
@@ -80,8 +80,8 @@ uint64_t splitmix64(uint64_t& s) {
 // xoshiro256**: fast, and plenty for test data.
 struct Rng {
   uint64_t s[4];
-  explicit Rng(uint64_t& seeder) {
-    for (uint64_t& w : s) w = splitmix64(seeder);
+  explicit Rng(uint64_t &seeder) {
+    for (uint64_t &w : s) w = splitmix64(seeder);
   }
   static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
   uint64_t next() {
@@ -118,19 +118,19 @@ int64_t to_signed(uint64_t u) {
                                                : -static_cast<int64_t>(~u) - 1;
 }
 
-int64_t uniform(Rng& rng, int64_t lo, int64_t hi) {
+int64_t uniform(Rng &rng, int64_t lo, int64_t hi) {
   const uint64_t base = static_cast<uint64_t>(lo);
   return to_signed(base + rng.upto(static_cast<uint64_t>(hi) - base));
 }
 
 template <class T>
-void shuffle(Rng& rng, T* a, size_t len) {
+void shuffle(Rng &rng, T *a, size_t len) {
   for (size_t i = len; i > 1; --i) std::swap(a[i - 1], a[rng.below(i)]);
 }
 
 // `count` distinct ascending values from [lo, lo+size-1], one per equal stratum,
 // so no sort and no O(range) memory. size >= count >= 1, size <= 2^64.
-std::vector<int64_t> stratified(Rng& rng, int64_t lo, u128 size, uint64_t count) {
+std::vector<int64_t> stratified(Rng &rng, int64_t lo, u128 size, uint64_t count) {
   std::vector<int64_t> out(count);
   const u128 q = size / count;
   const uint64_t rem = static_cast<uint64_t>(size % count);
@@ -157,8 +157,8 @@ class Out {
   void put(char c) { buf_[len_++] = c; }
   void digits(uint64_t v) {
     char tmp[24];
-    char* e = tmp + sizeof tmp;
-    char* p = e;
+    char *e = tmp + sizeof tmp;
+    char *p = e;
     while (v >= 100) {
       const unsigned d = static_cast<unsigned>(v % 100) * 2;
       v /= 100;
@@ -192,7 +192,7 @@ class Out {
 
  private:
   static constexpr size_t kCap = size_t{1} << 22;
-  static constexpr const char* kPairs =
+  static constexpr const char *kPairs =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
@@ -204,7 +204,7 @@ class Out {
 // its own generator so a noisy run carries exactly the numbers of a plain run.
 class Emitter {
  public:
-  Emitter(Out& out, bool noise, uint64_t& seeder) : out_(out), noise_(noise), rng_(seeder) {}
+  Emitter(Out &out, bool noise, uint64_t &seeder) : out_(out), noise_(noise), rng_(seeder) {}
 
   // `plain_sep` follows the number in plain mode; noise mode ignores it.
   void num(int64_t v, char plain_sep) {
@@ -251,10 +251,18 @@ class Emitter {
   size_t run_length() {
     const uint64_t r = rng_.next();
     switch (r & 7) {
-      case 0: case 1: case 2: case 3: return 0;
-      case 4: case 5: return 1 + (r >> 8) % 3;
-      case 6: return 4 + (r >> 8) % 12;
-      default: return 16 + (r >> 8) % (kMaxRun - 16);
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        return 0;
+      case 4:
+      case 5:
+        return 1 + (r >> 8) % 3;
+      case 6:
+        return 4 + (r >> 8) % 12;
+      default:
+        return 16 + (r >> 8) % (kMaxRun - 16);
     }
   }
 
@@ -267,16 +275,26 @@ class Emitter {
     const uint64_t h = r >> 8;
     unsigned c;
     switch (r & 15) {
-      case 0: case 1: case 2: case 3: case 4: case 5:
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
         c = static_cast<unsigned char>(kLetters[h % (sizeof kLetters - 1)]);
         break;
-      case 6: case 7: case 8:
+      case 6:
+      case 7:
+      case 8:
         c = static_cast<unsigned char>(kPunct[h % (sizeof kPunct - 1)]);
         break;
-      case 9: case 10:
+      case 9:
+      case 10:
         c = static_cast<unsigned char>(kSpace[h % (sizeof kSpace - 1)]);
         break;
-      case 11: case 12: case 13:
+      case 11:
+      case 12:
+      case 13:
         c = 0x80 + static_cast<unsigned>(h % 128);
         break;
       case 14: {  // control bytes, NUL included, and DEL
@@ -294,7 +312,7 @@ class Emitter {
     return out;
   }
 
-  Out& out_;
+  Out &out_;
   bool noise_;
   Rng rng_;
   bool first_ = true;
@@ -302,7 +320,7 @@ class Emitter {
 
 // --- options --------------------------------------------------------------
 
-bool parse_u64(const char* s, uint64_t& out) {
+bool parse_u64(const char *s, uint64_t &out) {
   if (*s == '+') ++s;
   if (!*s) return false;
   uint64_t v = 0;
@@ -316,7 +334,7 @@ bool parse_u64(const char* s, uint64_t& out) {
   return true;
 }
 
-bool parse_i64(const char* s, int64_t& out) {
+bool parse_i64(const char *s, int64_t &out) {
   const bool neg = *s == '-';
   uint64_t mag = 0;
   if ((neg && s[1] == '+') || !parse_u64(neg ? s + 1 : s, mag)) return false;
@@ -337,7 +355,7 @@ struct Options {
   bool mix_given = false, exact = false, ties = false, noise = false;
 };
 
-Options parse(int argc, char** argv) {
+Options parse(int argc, char **argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -358,39 +376,61 @@ Options parse(int argc, char** argv) {
     }
     if (!has_value) die("option --" + name + " needs a value (--" + name + "=...)");
     if (name == "shape") {
-      static const struct { const char* name; Shape s; } kShapes[] = {
-          {"random", Shape::Random}, {"path", Shape::Path},     {"star", Shape::Star},
-          {"caterpillar", Shape::Caterpillar}, {"binary", Shape::Binary},
-          {"broom", Shape::Broom},   {"chains", Shape::Chains}};
+      static const struct {
+        const char *name;
+        Shape s;
+      } kShapes[] = {{"random", Shape::Random}, {"path", Shape::Path},
+                     {"star", Shape::Star},     {"caterpillar", Shape::Caterpillar},
+                     {"binary", Shape::Binary}, {"broom", Shape::Broom},
+                     {"chains", Shape::Chains}};
       bool found = false;
-      for (const auto& k : kShapes) {
-        if (value == k.name) { o.shape = k.s; found = true; }
+      for (const auto &k : kShapes) {
+        if (value == k.name) {
+          o.shape = k.s;
+          found = true;
+        }
       }
       if (!found) die("unknown shape '" + value + "'");
       continue;
     }
     if (name == "seed") {
-      if (!parse_u64(value.c_str(), o.seed)) die("--seed needs an unsigned 64-bit number, got '" + value + "'");
+      if (!parse_u64(value.c_str(), o.seed))
+        die("--seed needs an unsigned 64-bit number, got '" + value + "'");
       continue;
     }
-    int64_t* target = nullptr;
-    if (name == "n") target = &o.n;
-    else if (name == "m") target = &o.m;
-    else if (name == "t") target = &o.t;
-    else if (name == "vmin") target = &o.vmin;
-    else if (name == "vmax") target = &o.vmax;
-    else if (name == "zmin") target = &o.zmin;
-    else if (name == "zmax") target = &o.zmax;
-    else if (name == "wmin") target = &o.wmin;
-    else if (name == "wmax") target = &o.wmax;
-    else if (name == "mix") { target = &o.mix; o.mix_given = true; }
-    else die("unknown option '--" + name + "'");
-    if (!parse_i64(value.c_str(), *target)) die("--" + name + " needs a signed 64-bit number, got '" + value + "'");
+    int64_t *target = nullptr;
+    if (name == "n")
+      target = &o.n;
+    else if (name == "m")
+      target = &o.m;
+    else if (name == "t")
+      target = &o.t;
+    else if (name == "vmin")
+      target = &o.vmin;
+    else if (name == "vmax")
+      target = &o.vmax;
+    else if (name == "zmin")
+      target = &o.zmin;
+    else if (name == "zmax")
+      target = &o.zmax;
+    else if (name == "wmin")
+      target = &o.wmin;
+    else if (name == "wmax")
+      target = &o.wmax;
+    else if (name == "mix") {
+      target = &o.mix;
+      o.mix_given = true;
+    } else
+      die("unknown option '--" + name + "'");
+    if (!parse_i64(value.c_str(), *target))
+      die("--" + name + " needs a signed 64-bit number, got '" + value + "'");
   }
 
   if (o.n < 1 || o.n > kMaxN) die("--n must be in 1..999999");
   if (o.m < 0) o.m = std::min<int64_t>(kMaxM, o.n - 1 + std::max<int64_t>(1, o.n / 2));
-  if (o.m < o.n - 1) die("--m=" + std::to_string(o.m) + " is below n-1=" + std::to_string(o.n - 1) + ", the graph could not be connected");
+  if (o.m < o.n - 1)
+    die("--m=" + std::to_string(o.m) + " is below n-1=" + std::to_string(o.n - 1) +
+        ", the graph could not be connected");
   if (o.m > kMaxM) die("--m must be at most 999999");
   if (o.t < 0) die("--t must be >= 0");
   if (o.vmin > o.vmax) die("--vmin is above --vmax");
@@ -401,9 +441,11 @@ Options parse(int argc, char** argv) {
     if (o.mix_given && o.mix != 0) die("--exact-shape contradicts --mix=" + std::to_string(o.mix));
     o.mix = 0;
   }
-  const u128 wrange = static_cast<u128>(static_cast<uint64_t>(o.wmax) - static_cast<uint64_t>(o.wmin)) + 1;
+  const u128 wrange =
+      static_cast<u128>(static_cast<uint64_t>(o.wmax) - static_cast<uint64_t>(o.wmin)) + 1;
   if (!o.ties && wrange < static_cast<u128>(o.m))
-    die("weight range holds fewer than m=" + std::to_string(o.m) + " distinct values; widen --wmin/--wmax or pass --ties");
+    die("weight range holds fewer than m=" + std::to_string(o.m) +
+        " distinct values; widen --wmin/--wmax or pass --ties");
   if (o.ties && o.mix == 0 && wrange == 1 && o.n > 1 && o.m > o.n - 1)
     die("an exact shape with extra edges needs at least two weight values");
   return o;
@@ -412,12 +454,13 @@ Options parse(int argc, char** argv) {
 // --- shapes ---------------------------------------------------------------
 
 // parent[i] for the shape on ids 0..n-1; parent[0] = -1 (the shape's root).
-std::vector<int32_t> build_shape(const Options& o, Rng& rng) {
+std::vector<int32_t> build_shape(const Options &o, Rng &rng) {
   const int32_t n = static_cast<int32_t>(o.n);
   std::vector<int32_t> parent(static_cast<size_t>(n), -1);
   switch (o.shape) {
     case Shape::Random:
-      for (int32_t i = 1; i < n; ++i) parent[i] = static_cast<int32_t>(rng.below(static_cast<uint64_t>(i)));
+      for (int32_t i = 1; i < n; ++i)
+        parent[i] = static_cast<int32_t>(rng.below(static_cast<uint64_t>(i)));
       break;
     case Shape::Path:
       for (int32_t i = 1; i < n; ++i) parent[i] = i - 1;
@@ -428,7 +471,8 @@ std::vector<int32_t> build_shape(const Options& o, Rng& rng) {
     case Shape::Caterpillar: {
       const int32_t spine = std::max(1, (n + 1) / 2);
       for (int32_t i = 1; i < spine; ++i) parent[i] = i - 1;
-      for (int32_t i = spine; i < n; ++i) parent[i] = static_cast<int32_t>(rng.below(static_cast<uint64_t>(spine)));
+      for (int32_t i = spine; i < n; ++i)
+        parent[i] = static_cast<int32_t>(rng.below(static_cast<uint64_t>(spine)));
       break;
     }
     case Shape::Binary:
@@ -445,7 +489,9 @@ std::vector<int32_t> build_shape(const Options& o, Rng& rng) {
       // at 1/8 and 1/4 of the way down. Below either hook the chain still holds more
       // than s/4 vertices, so every hung piece is a light child and starts a new heavy
       // path; subtree sizes quarter at each hop.
-      struct Piece { int32_t hook, size; };
+      struct Piece {
+        int32_t hook, size;
+      };
       std::vector<Piece> todo{{-1, n}};
       int32_t next = 0;
       while (!todo.empty()) {
@@ -474,9 +520,10 @@ struct Edge {
 
 // Weights ascending: distinct (stratified) or, with --ties, drawn with repeats
 // from about m/3 levels and counted into order.
-std::vector<int64_t> sorted_weights(const Options& o, Rng& rng) {
+std::vector<int64_t> sorted_weights(const Options &o, Rng &rng) {
   const uint64_t m = static_cast<uint64_t>(o.m);
-  const u128 range = static_cast<u128>(static_cast<uint64_t>(o.wmax) - static_cast<uint64_t>(o.wmin)) + 1;
+  const u128 range =
+      static_cast<u128>(static_cast<uint64_t>(o.wmax) - static_cast<uint64_t>(o.wmin)) + 1;
   if (m == 0) return {};
   if (!o.ties) return stratified(rng, o.wmin, range, m);
   const uint64_t want = std::max<uint64_t>(1, m / 3);
@@ -492,7 +539,7 @@ std::vector<int64_t> sorted_weights(const Options& o, Rng& rng) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   const Options o = parse(argc, argv);
   uint64_t seeder = o.seed;
   Rng rng(seeder);
@@ -525,7 +572,8 @@ int main(int argc, char** argv) {
   // The first `light` edges (tree edges plus `mixed` extras, shuffled together) get the
   // lowest weights; the rest get the higher ones.
   const size_t mixed = (extra * static_cast<size_t>(o.mix) + 99) / 100;
-  for (size_t k = 0; k < mixed; ++k) std::swap(edges[tree + k], edges[tree + k + rng.below(extra - k)]);
+  for (size_t k = 0; k < mixed; ++k)
+    std::swap(edges[tree + k], edges[tree + k + rng.below(extra - k)]);
   const size_t light = tree + mixed;
   shuffle(rng, edges.data(), light);
   shuffle(rng, edges.data() + light, m - light);
@@ -550,7 +598,7 @@ int main(int argc, char** argv) {
   em.num(o.m, ' ');
   em.num(o.t, '\n');
   for (uint32_t i = 0; i < n; ++i) em.num(uniform(rng, o.vmin, o.vmax), i + 1 < n ? ' ' : '\n');
-  for (const Edge& e : edges) {
+  for (const Edge &e : edges) {
     em.num(label[e.a], ' ');
     em.num(label[e.b], ' ');
     em.num(e.w, '\n');

@@ -38,9 +38,9 @@ class LINK_CUT_TREE {
   // its own on, heavy child's subtree first.
   void lay_out();
 
-  std::int32_t queue[maxn];                 // vertices in breadth-first order
-  std::int32_t first_neighbour[maxn + 1];   // where each vertex's copied list starts
-  std::int32_t neighbour[max_slots];        // the copied lists, one after another
+  std::int32_t queue[maxn];                // vertices in breadth-first order
+  std::int32_t first_neighbour[maxn + 1];  // where each vertex's copied list starts
+  std::int32_t neighbour[max_slots];       // the copied lists, one after another
 };
 
 extern LINK_CUT_TREE link_cut_tree;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   try {
     answer = solve_in_process(text);
   } catch (const Refusal &refusal) {
-    if (refusal.status == exit_bad_input && std::strncmp(refusal.what(), "9.in: ", 6) == 0) return 0;
+    if (refusal.status == exit_bad_input && std::strncmp(refusal.what(), "9.in: ", 6) == 0)
+      return 0;
     std::fprintf(stderr, "unexpected refusal, status %d: %s\n", refusal.status, refusal.what());
     std::abort();
   }
