@@ -5,6 +5,7 @@
 
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "io/trace.h"
 #include "tree/link_cut_tree.h"
 
 SEGMENT_TREE segment_tree;
@@ -144,6 +145,7 @@ constexpr int prefetch_distance = 4;  // operations between prefetching nodes an
 
 Path paths[batch_size];
 std::int64_t amounts[batch_size];
+std::int32_t ends[batch_size][2];  // the vertices as read, for the trace
 
 // Reads operations done + 1 to done + size and cuts their paths into segments.
 void read_batch(std::int64_t done, int size) {
@@ -152,8 +154,8 @@ void read_batch(std::int64_t done, int size) {
     if (!read(x) || !read(y) || !read(amounts[i]))
       fail_input("the input ends inside operation %lld of %lld",
                  static_cast<long long>(done + i + 1), static_cast<long long>(t));
-    paths[i].x = checked_vertex(x, "operation", done + i + 1, t);
-    paths[i].y = checked_vertex(y, "operation", done + i + 1, t);
+    paths[i].x = ends[i][0] = checked_vertex(x, "operation", done + i + 1, t);
+    paths[i].y = ends[i][1] = checked_vertex(y, "operation", done + i + 1, t);
     __builtin_prefetch(&pos[paths[i].x]);
     __builtin_prefetch(&pos[paths[i].y]);
   }
@@ -184,6 +186,8 @@ void SEGMENT_TREE::solve() {
              best);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
       total = plus(total, best) % mod;
+      if (trace != nullptr)
+        trace_operation(done + i + 1, ends[i][0], ends[i][1], amounts[i], best, total);
     }
   }
   write(total);
