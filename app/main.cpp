@@ -1,4 +1,6 @@
 // Binds "9.in" and "9.out", solves the instance, and turns a refusal into a message and a status.
+#include <fcntl.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,13 +34,13 @@ int main() {
   // the write fails and the failure is reported like any other.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    // "9.out" is truncated even when "9.in" is missing, so no earlier answer outlives this run.
-    std::FILE *source = std::fopen("9.in", "r");
-    int open_error = errno;
+    // "9.out" is truncated before "9.in" is opened, which may block (a FIFO with no writer):
+    // no earlier answer outlives this run, even one that is killed.
     output = std::fopen("9.out", "w");
     if (output == nullptr) fail_file("9.out", "cannot be created: %s", std::strerror(errno));
-    if (source == nullptr) fail_file("9.in", "cannot be opened: %s", std::strerror(open_error));
-    input.bind(source);
+    const int source = open("9.in", O_RDONLY);
+    if (source < 0) fail_file("9.in", "cannot be opened: %s", std::strerror(errno));
+    input.bind(source, "9.in");
     solve_instance();
     close_output();
   } catch (const Refusal &refusal) {

@@ -21,18 +21,9 @@
 namespace {
 
 std::string text;  // the whole instance, loaded once
-std::FILE *stream = nullptr;
 
 // Points the reader at the first byte of the instance, as the solver's own start does.
-void rewind_input() {
-  if (stream != nullptr) std::fclose(stream);
-  stream = fmemopen(text.data(), text.size(), "r");
-  if (stream == nullptr) {
-    std::perror("fmemopen");
-    std::exit(2);
-  }
-  input.bind(stream);
-}
+void rewind_input() { input.bind(text.data(), text.size(), "instance"); }
 
 using Step = void (*)();
 const Step pipeline[] = {

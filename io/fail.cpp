@@ -1,6 +1,8 @@
 // Formats refusal messages; cost is irrelevant, it runs at most once.
 #include "io/fail.h"
 
+#include "io/number_io.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -19,7 +21,7 @@ std::string compose(const char *file, const char *format, std::va_list args) {
 void fail_input(const char *format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::string message = compose("9.in", format, args);
+  std::string message = compose(input.name(), format, args);
   va_end(args);
   throw Refusal(exit_bad_input, message.c_str());
 }

@@ -13,7 +13,7 @@ struct Refusal : std::runtime_error {
   int status;
 };
 
-// Refuses "9.in": the message reads "9.in: <what is wrong>".
+// Refuses the input being read: the message reads "<input name>: <what is wrong>".
 [[noreturn]] void fail_input(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Refuses because `file` could not be opened, read or written; `format` carries the reason.

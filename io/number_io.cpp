@@ -1,6 +1,8 @@
 // Buffer refill and the decimal writer; the writer runs twice per instance.
 #include "io/number_io.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -9,14 +11,27 @@
 INPUT_STREAM input;
 std::FILE *output = stdout;
 
-void INPUT_STREAM::bind(std::FILE *source) {
-  file = source;
+void INPUT_STREAM::bind(int source, const char *name) {
+  descriptor = source;
+  name_of_input = name;
   cur = end = buffer;
 }
 
+void INPUT_STREAM::bind(const void *data, std::size_t size, const char *name) {
+  descriptor = -1;
+  name_of_input = name;
+  cur = static_cast<const unsigned char *>(data);
+  end = cur + size;
+}
+
+// Takes whatever one read returns: a pipe whose writer has sent the whole instance but keeps
+// its end open must not hold the solver until the buffer is full.
 bool INPUT_STREAM::refill() {
-  std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-  if (got == 0 && std::ferror(file)) fail_file("9.in", "cannot be read: %s", std::strerror(errno));
+  if (descriptor < 0) return false;
+  ssize_t got;
+  do got = ::read(descriptor, buffer, sizeof buffer);
+  while (got < 0 && errno == EINTR);
+  if (got < 0) fail_file(name_of_input, "cannot be read: %s", std::strerror(errno));
   cur = buffer;
   end = buffer + got;
   return got != 0;

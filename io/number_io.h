@@ -1,7 +1,8 @@
 // Number reader and writer. The reader takes one character at a time from a 1 MiB buffer that it
-// refills from a stdio stream, so the whole input is read in one sequential pass.
+// refills from a file descriptor, so the whole input is read in one sequential pass.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -9,8 +10,13 @@ class INPUT_STREAM {
  public:
   static constexpr int end_of_input = -1;
 
-  // Starts reading `file` from its current position; the buffer is emptied.
-  void bind(std::FILE *file);
+  // Starts reading `descriptor` from its current position; the buffer is emptied. `name` is
+  // the input as the user gave it, for messages; it must outlive the reading.
+  void bind(int descriptor, const char *name);
+  // Reads `size` bytes at `data`, which must stay in place while they are read.
+  void bind(const void *data, std::size_t size, const char *name);
+
+  const char *name() const { return name_of_input; }
 
   // The next byte (0 to 255), or end_of_input once the stream is exhausted.
   int take() {
@@ -21,7 +27,8 @@ class INPUT_STREAM {
  private:
   bool refill();
 
-  std::FILE *file = nullptr;
+  int descriptor = -1;  // -1 for bytes in memory, which need no refill
+  const char *name_of_input = "";
   const unsigned char *cur = nullptr;
   const unsigned char *end = nullptr;
   unsigned char buffer[1 << 20];

@@ -64,12 +64,8 @@ SolverRun run_solver(const std::optional<std::string> &input,
 
 void feed(const std::string &text) {
   static std::string held;
-  static std::FILE *stream = nullptr;
-  if (stream != nullptr) std::fclose(stream);
   held = text;
-  // fmemopen refuses a zero-length buffer on some C libraries; /dev/null reads as empty.
-  stream = held.empty() ? std::fopen("/dev/null", "r") : fmemopen(held.data(), held.size(), "r");
-  input.bind(stream);
+  input.bind(held.data(), held.size(), "9.in");
 }
 
 std::string solve_in_process(const std::string &text) {
