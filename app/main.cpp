@@ -1,51 +1,100 @@
-// Binds "9.in" and "9.out", solves the instance, and turns a refusal into a message and a status.
-#include <fcntl.h>
+// The solver's command line: reads the options, solves one instance or a batch, and turns a
+// refusal into one line on standard error and an exit status.
+#include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
-#include "app/driver.h"
+#include "app/batch.h"
+#include "app/job.h"
 #include "io/fail.h"
-#include "io/number_io.h"
+#include "io/options.h"
 
 namespace {
 
-// A full disk or a file-size limit shows only at the final flush or close; the answer is not
-// complete before both succeed. A part of it must not pass for an answer, so it is removed.
-void close_output() {
-  std::FILE *file = output;
-  output = nullptr;
-  errno = 0;
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  int error = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (flushed && closed) return;
-  if (flushed) error = errno;
-  if (std::FILE *emptied = std::fopen("9.out", "w")) std::fclose(emptied);
-  fail_file("9.out", "cannot be written: %s", std::strerror(error));
+// The files a run with no arguments uses, in the working directory.
+const char *const default_input = "9.in";
+const char *const default_output = "9.out";
+
+const Tool solver_tool = {
+    {"[OPTION]... [IN]", "--out-dir=DIR [--jobs=N] IN..."},
+    "Solves path-maximum instances: builds the minimum spanning tree of the graph, roots it at\n"
+    "vertex 1, applies each operation \"x y z\" (add z on the tree path from x to y) and writes\n"
+    "the sum of the path maxima modulo 1000000007, a line end, and the final largest value.\n"
+    "\n"
+    "With no arguments, reads \"9.in\" and writes \"9.out\" in the working directory. With IN,\n"
+    "reads IN (\"-\" for standard input) and writes the answer to standard output.\n"
+    "\n"
+    "  -o, --output=FILE    write the answer to FILE (\"-\" for standard output); with no IN,\n"
+    "                       read \"9.in\"\n"
+    "      --trace=FILE     also write one line per operation to FILE (\"-\" for standard\n"
+    "                       output): its number, x, y, z, the path maximum and the running\n"
+    "                       total after it\n"
+    "      --out-dir=DIR    solve every IN into DIR/NAME.out (NAME: IN's file name without a\n"
+    "                       final \".in\"); one line per instance on standard error\n"
+    "  -j, --jobs=N         with --out-dir, solve N instances at once (default: one per core)\n"
+    "      --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 the answer is complete; 1 the input breaks a rule of the instance format;\n"
+    "2 a file cannot be opened, read or written; 3 the command line cannot be followed. A\n"
+    "batch exits 0 when every instance was solved, otherwise with the largest status among\n"
+    "its failed instances. A failed run leaves its answer files empty.\n",
+    {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}},
+};
+
+int default_jobs() {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+int run(int argc, char **argv) {
+  const CommandLine line = read_command_line(solver_tool, argc, argv);
+  const GivenOption *output = line.last("output"), *trace = line.last("trace"),
+                    *out_dir = line.last("out-dir"), *jobs = line.last("jobs");
+  if (out_dir != nullptr) {
+    if (output != nullptr || trace != nullptr)
+      fail_usage("--out-dir names every answer file itself: it takes neither --output nor --trace");
+    if (line.operands.empty()) fail_usage("--out-dir needs at least one input");
+    std::set<std::string> answers;
+    for (const std::string &input : line.operands) {
+      if (input == standard_stream) fail_usage("a batch reads files, not standard input");
+      if (!answers.insert(answer_path(out_dir->value, input)).second)
+        fail_usage("two inputs would share the answer file " + answer_path(out_dir->value, input));
+    }
+    const int parallel =
+        jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : default_jobs();
+    return run_batch(line.operands, out_dir->value, parallel);
+  }
+  if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");
+  if (line.operands.size() > 1) fail_usage("several inputs need --out-dir, one answer file each");
+  Job job;
+  job.input = line.operands.empty() ? default_input : line.operands[0];
+  job.output = output != nullptr       ? output->value
+               : line.operands.empty() ? default_output
+                                       : standard_stream;
+  if (trace != nullptr) {
+    job.trace = trace->value;
+    if (job.trace == standard_stream && job.output == standard_stream)
+      fail_usage("the answer and the trace cannot both go to standard output");
+  }
+  run_job(job);
+  return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
   // Past a file-size limit a write would end the process by signal, with no message; ignored,
   // the write fails and the failure is reported like any other.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    // "9.out" is truncated before "9.in" is opened, which may block (a FIFO with no writer):
-    // no earlier answer outlives this run, even one that is killed.
-    output = std::fopen("9.out", "w");
-    if (output == nullptr) fail_file("9.out", "cannot be created: %s", std::strerror(errno));
-    const int source = open("9.in", O_RDONLY);
-    if (source < 0) fail_file("9.in", "cannot be opened: %s", std::strerror(errno));
-    input.bind(source, "9.in");
-    solve_instance();
-    close_output();
+    return run(argc, argv);
   } catch (const Refusal &refusal) {
     std::fprintf(stderr, "%s\n", refusal.what());
     return refusal.status;
   }
-  return 0;
 }

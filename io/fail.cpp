@@ -1,11 +1,11 @@
 // Formats refusal messages; cost is irrelevant, it runs at most once.
 #include "io/fail.h"
 
-#include "io/number_io.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+#include "io/number_io.h"
 
 namespace {
 

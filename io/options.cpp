@@ -1,0 +1,144 @@
+// The shared option reader; its cost is a scan of the arguments.
+#include "io/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "io/fail.h"
+
+namespace {
+
+std::string name_of_program = "program";
+
+void print_help(const Tool &tool) {
+  const char *lead = "Usage:";
+  for (const char *synopsis : tool.synopses) {
+    std::printf("%s %s %s\n", lead, name_of_program.c_str(), synopsis);
+    lead = "  or: ";
+  }
+  std::fputs(tool.help, stdout);
+}
+
+// The option a long name (without dashes) stands for: itself, or the one option it begins.
+const OptionSpec &find_long(const Tool &tool, const std::string &name) {
+  const OptionSpec *found = nullptr;
+  int candidates = 0;
+  for (const OptionSpec &spec : tool.options) {
+    if (name == spec.name) return spec;
+    if (std::strncmp(spec.name, name.c_str(), name.size()) == 0) {
+      found = &spec;
+      ++candidates;
+    }
+  }
+  if (candidates == 0) fail_usage("unknown option '--" + name + "'");
+  if (candidates > 1) fail_usage("option '--" + name + "' is ambiguous");
+  return *found;
+}
+
+const OptionSpec &find_short(const Tool &tool, char letter) {
+  for (const OptionSpec &spec : tool.options)
+    if (spec.letter == letter) return spec;
+  fail_usage(std::string("unknown option '-") + letter + "'");
+}
+
+// The digits of `text` as an unsigned number, or false when it is not one or exceeds 64 bits.
+bool digits_value(const char *text, std::uint64_t &value) {
+  if (*text == '\0') return false;
+  value = 0;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9') return false;
+    const unsigned digit = static_cast<unsigned>(*text - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return true;
+}
+
+std::string spelled(const GivenOption &option) { return std::string("--") + option.spec->name; }
+
+}  // namespace
+
+const GivenOption *CommandLine::last(const char *name) const {
+  for (auto given = options.rbegin(); given != options.rend(); ++given)
+    if (std::strcmp(given->spec->name, name) == 0) return &*given;
+  return nullptr;
+}
+
+const char *program_name() { return name_of_program.c_str(); }
+
+void fail_usage(const std::string &message) {
+  const std::string line =
+      name_of_program + ": " + message + " (see '" + name_of_program + " --help')";
+  throw Refusal(exit_usage, line.c_str());
+}
+
+CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
+  if (argc > 0) {
+    const char *slash = std::strrchr(argv[0], '/');
+    name_of_program = slash != nullptr ? slash + 1 : argv[0];
+  }
+  CommandLine line;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options_end || argument == "-" || argument[0] != '-') {
+      line.operands.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_end = true;
+      continue;
+    }
+    const bool is_long = argument[1] == '-';
+    const std::size_t equals = is_long ? argument.find('=') : std::string::npos;
+    const std::string name = is_long ? argument.substr(2, equals - 2) : argument.substr(1, 1);
+    if (is_long && name == "help") {
+      print_help(tool);
+      std::exit(0);
+    }
+    if (is_long && name == "version") {
+      std::printf("%s (pathmax) %s\n", name_of_program.c_str(), PROJECT_VERSION);
+      std::exit(0);
+    }
+    const OptionSpec &spec = is_long ? find_long(tool, name) : find_short(tool, name[0]);
+    const std::string shown = is_long ? std::string("--") + spec.name : argument.substr(0, 2);
+    GivenOption given{&spec, ""};
+    if (spec.value_name == nullptr) {
+      if (equals != std::string::npos || (!is_long && argument.size() > 2))
+        fail_usage("option '" + shown + "' takes no value");
+    } else if (equals != std::string::npos) {
+      given.value = argument.substr(equals + 1);
+    } else if (!is_long && argument.size() > 2) {
+      given.value = argument.substr(2);
+    } else if (i + 1 < argc) {
+      given.value = argv[++i];
+    } else {
+      fail_usage("option '" + shown + "' needs a value (" + shown + " " + spec.value_name + ")");
+    }
+    line.options.push_back(given);
+  }
+  return line;
+}
+
+std::int64_t integer_value(const GivenOption &option, std::int64_t low, std::int64_t high) {
+  const char *text = option.value.c_str();
+  const bool negative = *text == '-';
+  std::uint64_t magnitude = 0;
+  const bool read = digits_value(negative ? text + 1 : text, magnitude) &&
+                    magnitude <= (negative ? std::uint64_t{1} << 63 : INT64_MAX);
+  // The magnitude is negated in unsigned arithmetic, so that -2^63 is read without overflow.
+  const std::int64_t value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  if (!read || value < low || value > high)
+    fail_usage("option " + spelled(option) + " needs a whole number from " + std::to_string(low) +
+               " to " + std::to_string(high) + ", not '" + option.value + "'");
+  return value;
+}
+
+std::uint64_t unsigned_value(const GivenOption &option) {
+  std::uint64_t value = 0;
+  if (!digits_value(option.value.c_str(), value))
+    fail_usage("option " + spelled(option) + " needs an unsigned 64-bit number, not '" +
+               option.value + "'");
+  return value;
+}

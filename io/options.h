@@ -1,0 +1,53 @@
+// Command-line options, read alike by every tool: "--name=value", "--name value", "-x value",
+// "-xvalue", flags, unambiguous prefixes of long names, "--" ending the options and "-" as an
+// operand. --help and --version are built in. Linear in the number of arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Exit status of a command line that cannot be followed; nothing has been opened or created.
+constexpr int exit_usage = 3;
+
+struct OptionSpec {
+  const char *name;        // long name, without the dashes
+  char letter;             // short name, or 0 when none
+  const char *value_name;  // "FILE", "N", ... for an option that takes a value; nullptr for a flag
+};
+
+struct GivenOption {
+  const OptionSpec *spec;
+  std::string value;  // empty for a flag
+};
+
+struct CommandLine {
+  std::vector<GivenOption> options;  // in the order given
+  std::vector<std::string> operands;
+
+  // The last `name` given, or nullptr when it was not given.
+  const GivenOption *last(const char *name) const;
+};
+
+struct Tool {
+  std::vector<const char *> synopses;  // what follows the program's name on each usage line
+  const char *help;                    // the rest of the --help text
+  std::vector<OptionSpec> options;
+};
+
+// Reads argv for `tool`; messages name the program as argv[0] does, without its directory.
+// --help and --version print on standard output and the process exits 0 at once. Anything
+// else that cannot be read is refused with exit_usage: an unknown or ambiguous option, a
+// missing value, a value given to a flag.
+CommandLine read_command_line(const Tool &tool, int argc, char **argv);
+
+// The name messages give the program.
+const char *program_name();
+
+// Refuses the command line with exit_usage: "<program>: <message> (see '<program> --help')".
+[[noreturn]] void fail_usage(const std::string &message);
+
+// An option's value as a whole number from `low` to `high`; refused with exit_usage otherwise.
+std::int64_t integer_value(const GivenOption &option, std::int64_t low, std::int64_t high);
+// An option's value as an unsigned 64-bit number; refused with exit_usage otherwise.
+std::uint64_t unsigned_value(const GivenOption &option);
