@@ -93,12 +93,12 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
     const bool is_long = argument[1] == '-';
     const std::size_t equals = is_long ? argument.find('=') : std::string::npos;
     const std::string name = is_long ? argument.substr(2, equals - 2) : argument.substr(1, 1);
-    if (is_long && name == "help") {
-      print_help(tool);
-      std::exit(0);
-    }
-    if (is_long && name == "version") {
-      std::printf("%s (pathmax) %s\n", name_of_program.c_str(), PROJECT_VERSION);
+    if (is_long && (name == "help" || name == "version")) {
+      if (equals != std::string::npos) fail_usage("option '--" + name + "' takes no value");
+      if (name == "help")
+        print_help(tool);
+      else
+        std::printf("%s (pathmax) %s\n", name_of_program.c_str(), PROJECT_VERSION);
       std::exit(0);
     }
     const OptionSpec &spec = is_long ? find_long(tool, name) : find_short(tool, name[0]);

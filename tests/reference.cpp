@@ -225,7 +225,7 @@ struct Model {
 
 }  // namespace
 
-std::string model_answer(const std::string &text) {
+std::string model_answer(const std::string &text, std::string *trace) {
   Instance instance = parse_and_span(text);
   Model model(instance.n);
   for (auto [u, v] : instance.tree) {
@@ -237,8 +237,9 @@ std::string model_answer(const std::string &text) {
   model.dfs2(1, 1);
   model.order = 0;
   model.build(1, 1, model.n, instance.value);
-  i64 total = 0;
+  i64 total = 0, number = 0;
   for (auto [x, y, z] : instance.operations) {
+    const i64 x_read = x, y_read = y;
     i64 best = sentinel;
     while (model.top[x] != model.top[y]) {
       i64 &lower = model.deep[model.top[x]] > model.deep[model.top[y]] ? x : y;
@@ -250,6 +251,11 @@ std::string model_answer(const std::string &text) {
     else
       best = std::max(best, model.segment(model.pos[x], model.pos[y], z));
     total = wrap_add(total, best) % modulus;
+    if (trace != nullptr) {
+      for (i64 field : {++number, x_read, y_read, z, best})
+        *trace += std::to_string(field) + " ";
+      *trace += std::to_string(total) + "\n";
+    }
   }
   return answer(total, model.query(1, 1, model.n, 1, model.n));
 }

@@ -8,5 +8,6 @@
 std::string brute_force_answer(const std::string &input);
 
 // Recursive passes and a recursive segment tree with a separate addition and maximum per chain
-// segment: the model every faster form must match bit for bit, wrapping included.
-std::string model_answer(const std::string &input);
+// segment: the model every faster form must match bit for bit, wrapping included. With
+// `trace`, appends a line per operation: its number, x, y, z, the path maximum and the total.
+std::string model_answer(const std::string &input, std::string *trace = nullptr);

@@ -1,10 +1,43 @@
-// Test helpers written once: run the built solver on an input in a scratch directory, and point
-// the in-process reader at a string.
+// Test helpers written once: run a built program in a scratch directory, and point the
+// in-process reader at a string.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A new empty directory under /tmp, removed with all it holds when the object goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory &) = delete;
+  ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+
+  const std::string &path() const { return root; }
+  std::string operator/(const std::string &name) const { return root + "/" + name; }
+  void write(const std::string &name, const std::string &bytes) const;
+  // The bytes of a file; "<none>" unless it is a regular file.
+  std::string read(const std::string &name) const;
+  // The names of the entries, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  std::string root;
+};
+
+struct ProcessRun {
+  int status;         // exit status, or -1 when the process did not exit normally
+  std::string out;    // what it wrote on standard output
+  std::string error;  // what it wrote on standard error
+};
+
+// Runs `program` with `arguments` in `directory`, `standard_input` being all it can read on
+// standard input. With `no_file_growth` it may not write a single byte to any file.
+ProcessRun run_program(const std::string &program, const std::vector<std::string> &arguments,
+                       const std::string &directory, const std::string &standard_input = "",
+                       bool no_file_growth = false);
 
 struct SolverRun {
   int status;          // exit status, or -1 when the process did not exit normally
@@ -12,9 +45,9 @@ struct SolverRun {
   std::string error;   // what it wrote on standard error
 };
 
-// Runs the solver in a new empty directory holding `input` as "9.in" (no "9.in" when nullopt).
-// `prepare` may arrange the directory further before the run; with `no_file_growth` the solver
-// may not write a single byte to any file (standard error goes to a pipe).
+// Runs the solver with no arguments in a new empty directory holding `input` as "9.in" (no
+// "9.in" when nullopt). `prepare` may arrange the directory further before the run; with
+// `no_file_growth` the solver may not write a single byte to any file.
 SolverRun run_solver(const std::optional<std::string> &input,
                      const std::function<void(const std::string &directory)> &prepare = {},
                      bool no_file_growth = false);
@@ -26,5 +59,7 @@ std::string solve_in_process(const std::string &input);
 // Runs the instance generator with `options` and returns the instance it writes.
 std::string generate(const std::string &options);
 
-// Makes the in-process number reader take its characters from `text`.
+// Makes the in-process number reader take its characters from `text`, held in memory.
 void feed(const std::string &text);
+// The same through a file descriptor, so that the reader refills its buffer as from a file.
+void feed_through_file(const std::string &text);

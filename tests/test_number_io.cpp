@@ -54,7 +54,10 @@ TEST(Read, NumberStraddlingTheBufferEdgeIsWhole) {
   for (std::size_t pad : {(1u << 20) - 3, (1u << 20) - 1, 1u << 20}) {
     std::string text(pad, ' ');
     text += "-123456 7";
-    EXPECT_EQ(read_all(text), (std::vector<std::int64_t>{-123456, 7})) << "padding " << pad;
+    feed_through_file(text);
+    std::vector<std::int64_t> numbers;
+    for (std::int64_t x; read(x);) numbers.push_back(x);
+    EXPECT_EQ(numbers, (std::vector<std::int64_t>{-123456, 7})) << "padding " << pad;
   }
 }
 

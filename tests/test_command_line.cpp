@@ -1,0 +1,357 @@
+// The solver's command line, run as a user runs it: paths and standard streams, refusals that
+// name what the user gave, files left untouched by --help and bad options, batches, the trace,
+// and inputs that block or stay open.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/reference.h"
+#include "tests/support.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string worked = "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n";
+const std::string cut = "3 3 2\n1 2 3\n1 2 5\n2 3";
+
+struct CommandCase {
+  const char *name;
+  std::vector<std::string> arguments;
+  Files before;  // the working directory's files before the run
+  std::string standard_input;
+  int status;
+  std::string out;    // the whole of standard output
+  std::string error;  // the whole of standard error
+  Files after;        // every file of the working directory afterwards
+};
+
+Files files_of(const ScratchDirectory &directory) {
+  Files files;
+  for (const std::string &name : directory.names()) files[name] = directory.read(name);
+  return files;
+}
+
+ProcessRun run_in(const ScratchDirectory &directory, const std::vector<std::string> &arguments,
+                  const std::string &standard_input = "") {
+  return run_program(SOLVER_PATH, arguments, directory.path(), standard_input);
+}
+
+TEST(CommandLine, PathsStreamsAndRefusals) {
+  const std::string usage_hint = " (see 'solver --help')\n";
+  const std::vector<CommandCase> cases = {
+      {"IN writes the answer to standard output",
+       {"case3.in"},
+       {{"case3.in", worked}},
+       "",
+       0,
+       "3\n4",
+       "",
+       {{"case3.in", worked}}},
+      {"- reads standard input", {"-"}, {}, worked, 0, "3\n4", "", {}},
+      {"-o alone reads 9.in",
+       {"-o", "answer"},
+       {{"9.in", worked}},
+       "",
+       0,
+       "",
+       "",
+       {{"9.in", worked}, {"answer", "3\n4"}}},
+      {"--output= with IN",
+       {"--output=a.out", "case3.in"},
+       {{"case3.in", worked}},
+       "",
+       0,
+       "",
+       "",
+       {{"case3.in", worked}, {"a.out", "3\n4"}}},
+      {"-o - writes standard output",
+       {"-o", "-"},
+       {{"9.in", worked}},
+       "",
+       0,
+       "3\n4",
+       "",
+       {{"9.in", worked}}},
+      {"a short option's value attached, a long name abbreviated",
+       {"-oanswer", "--trace", "t", "-"},
+       {},
+       worked,
+       0,
+       "",
+       "",
+       {{"answer", "3\n4"}, {"t", "1 1 3 1 4 4\n2 2 2 -4 -1 3\n"}}},
+      {"-- ends the options", {"--", "-o"}, {{"-o", worked}}, "", 0, "3\n4", "", {{"-o", worked}}},
+      {"a refusal names the path given",
+       {"./case3.in"},
+       {{"case3.in", cut}},
+       "",
+       1,
+       "",
+       "./case3.in: the input ends inside edge 2 of 3\n",
+       {{"case3.in", cut}}},
+      {"a refusal names standard input",
+       {"-"},
+       {},
+       cut,
+       1,
+       "",
+       "standard input: the input ends inside edge 2 of 3\n",
+       {}},
+      {"a missing input",
+       {"nothere.in"},
+       {},
+       "",
+       2,
+       "",
+       "nothere.in: cannot be opened: No such file or directory\n",
+       {}},
+      {"a refused run leaves its answer and trace files empty",
+       {"-o", "answer", "--trace=t"},
+       {{"9.in", cut}, {"answer", "stale"}, {"t", "stale"}},
+       "",
+       1,
+       "",
+       "9.in: the input ends inside edge 2 of 3\n",
+       {{"9.in", cut}, {"answer", ""}, {"t", ""}}},
+      {"the output is the input itself",
+       {"-o", "case3.in", "case3.in"},
+       {{"case3.in", worked}},
+       "",
+       2,
+       "",
+       "case3.in: is the input case3.in itself, and is left as it is\n",
+       {{"case3.in", worked}}},
+      {"an unknown option touches no file",
+       {"--frobnicate"},
+       {{"9.in", worked}, {"9.out", "stale"}},
+       "",
+       3,
+       "",
+       "solver: unknown option '--frobnicate'" + usage_hint,
+       {{"9.in", worked}, {"9.out", "stale"}}},
+      {"a missing value",
+       {"-o"},
+       {{"9.in", worked}},
+       "",
+       3,
+       "",
+       "solver: option '-o' needs a value (-o FILE)" + usage_hint,
+       {{"9.in", worked}}},
+      {"a flag given a value",
+       {"--help=me"},
+       {},
+       "",
+       3,
+       "",
+       "solver: option '--help' takes no value" + usage_hint,
+       {}},
+      {"an ambiguous abbreviation",
+       {"--out=x"},
+       {},
+       "",
+       3,
+       "",
+       "solver: option '--out' is ambiguous" + usage_hint,
+       {}},
+      {"several inputs without --out-dir",
+       {"a.in", "b.in"},
+       {},
+       "",
+       3,
+       "",
+       "solver: several inputs need --out-dir, one answer file each" + usage_hint,
+       {}},
+      {"--jobs without --out-dir",
+       {"--jobs=2", "a.in"},
+       {},
+       "",
+       3,
+       "",
+       "solver: --jobs applies to a batch, given with --out-dir" + usage_hint,
+       {}},
+      {"--jobs out of range",
+       {"--out-dir=d", "-j", "0", "a.in"},
+       {},
+       "",
+       3,
+       "",
+       "solver: option --jobs needs a whole number from 1 to 1024, not '0'" + usage_hint,
+       {}},
+      {"answer and trace both on standard output",
+       {"--trace=-", "-"},
+       {},
+       worked,
+       3,
+       "",
+       "solver: the answer and the trace cannot both go to standard output" + usage_hint,
+       {}},
+      {"--version touches no file",
+       {"--version"},
+       {{"9.out", "stale"}},
+       "",
+       0,
+       "solver (pathmax) " PROJECT_VERSION "\n",
+       "",
+       {{"9.out", "stale"}}},
+  };
+  for (const CommandCase &c : cases) {
+    ScratchDirectory directory;
+    for (const auto &[name, bytes] : c.before) directory.write(name, bytes);
+    const ProcessRun run = run_in(directory, c.arguments, c.standard_input);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.error, c.error) << c.name;
+    EXPECT_EQ(files_of(directory), c.after) << c.name;
+  }
+}
+
+TEST(CommandLine, HelpListsTheOptionsAndTouchesNoFile) {
+  ScratchDirectory directory;
+  directory.write("9.in", worked);
+  const ProcessRun run = run_in(directory, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.out.rfind("Usage: solver [OPTION]... [IN]\n", 0), 0u) << run.out;
+  for (const char *option : {"--output=FILE", "--trace=FILE", "--out-dir=DIR", "--jobs=N"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(files_of(directory), (Files{{"9.in", worked}}));
+}
+
+// Each instance is answered in its own file; the bad one is named, and the others go on.
+TEST(CommandLine, BatchSolvesEveryInstanceItCan) {
+  const std::string generated = generate("--n=40 --t=30 --seed=5");
+  for (const char *jobs : {"--jobs=1", "--jobs=3"}) {
+    ScratchDirectory directory;
+    directory.write("a.in", worked);
+    directory.write("b.in", cut);
+    directory.write("c", generated);
+    const ProcessRun run =
+        run_in(directory, {"--out-dir=answers", jobs, "a.in", "b.in", "c", "missing.in"});
+    EXPECT_EQ(run.status, 2) << jobs;
+    EXPECT_EQ(run.out, "") << jobs;
+    EXPECT_EQ(directory.read("answers/a.out"), "3\n4") << jobs;
+    EXPECT_EQ(directory.read("answers/b.out"), "") << jobs;
+    EXPECT_EQ(directory.read("answers/c.out"), model_answer(generated)) << jobs;
+    std::vector<std::string> lines;
+    std::smatch line;
+    for (std::string rest = run.error; std::regex_search(rest, line, std::regex("[^\n]*\n"));
+         rest = line.suffix())
+      lines.push_back(line.str());
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines.size(), 4u) << run.error;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("a\\.in: ok [0-9]+\\.[0-9]{3} s\n")))
+        << lines[0];
+    EXPECT_EQ(lines[1], "b.in: the input ends inside edge 2 of 3\n");
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex("c: ok [0-9]+\\.[0-9]{3} s\n"))) << lines[2];
+    EXPECT_EQ(lines[3], "missing.in: cannot be opened: No such file or directory\n");
+  }
+}
+
+TEST(CommandLine, BatchRefusesWhatItCannotFollow) {
+  ScratchDirectory directory;
+  const std::string hint = " (see 'solver --help')\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--out-dir=d", "x/a.in", "y/a.in"},
+       "solver: two inputs would share the answer file d/a.out" + hint},
+      {{"--out-dir=d", "-"}, "solver: a batch reads files, not standard input" + hint},
+      {{"--out-dir=d"}, "solver: --out-dir needs at least one input" + hint},
+      {{"--out-dir=d", "-o", "x", "a.in"},
+       "solver: --out-dir names every answer file itself: it takes neither --output nor --trace" +
+           hint},
+  };
+  for (const auto &[arguments, error] : cases) {
+    const ProcessRun run = run_in(directory, arguments);
+    EXPECT_EQ(run.status, 3) << error;
+    EXPECT_EQ(run.error, error);
+  }
+  EXPECT_TRUE(directory.names().empty());
+}
+
+// The trace against the model's own, operation by operation, wrapping included.
+TEST(CommandLine, TraceFollowsTheModelLineByLine) {
+  for (const char *options :
+       {"--n=30 --t=60 --vmin=-1000 --vmax=1000 --seed=3",
+        "--n=25 --t=60 --vmin=-9223372036854775808 --vmax=9223372036854775807 "
+        "--zmin=-9223372036854775808 --zmax=9223372036854775807 --seed=4"}) {
+    const std::string instance = generate(options);
+    std::string expected_trace;
+    const std::string expected = model_answer(instance, &expected_trace);
+    ScratchDirectory directory;
+    const ProcessRun run = run_in(directory, {"--trace=trace", "-"}, instance);
+    EXPECT_EQ(run.status, 0) << options;
+    EXPECT_EQ(run.out, expected) << options;
+    EXPECT_EQ(directory.read("trace"), expected_trace) << options;
+  }
+}
+
+// A "9.in" that is a FIFO blocks at open until a writer comes; by then no earlier answer may be
+// left in "9.out", so that a run killed while it waits leaves none.
+TEST(CommandLine, OutputIsTruncatedBeforeABlockingInputOpens) {
+  ScratchDirectory directory;
+  directory.write("9.out", "3\n4");
+  ASSERT_EQ(mkfifo((directory / "9.in").c_str(), 0600), 0);
+  bool truncated_while_waiting = false;
+  std::thread writer([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!truncated_while_waiting && std::chrono::steady_clock::now() < deadline) {
+      truncated_while_waiting = directory.read("9.out").empty();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int fifo = open((directory / "9.in").c_str(), O_WRONLY);
+    if (::write(fifo, worked.data(), worked.size()) < 0) ADD_FAILURE() << "cannot write the FIFO";
+    close(fifo);
+  });
+  const ProcessRun run = run_in(directory, {});
+  writer.join();
+  EXPECT_TRUE(truncated_while_waiting);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(directory.read("9.out"), "3\n4");
+}
+
+// A writer that has sent the whole instance but keeps its end of the pipe open: the answer must
+// come without waiting for the end of the input.
+TEST(CommandLine, AnswersAPipeHeldOpen) {
+  int input[2], answer[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(answer), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    dup2(answer[1], 1);
+    for (int descriptor : {input[0], input[1], answer[0], answer[1]}) close(descriptor);
+    execl(SOLVER_PATH, SOLVER_PATH, "-", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  close(answer[1]);
+  ASSERT_EQ(::write(input[1], worked.data(), worked.size()), static_cast<ssize_t>(worked.size()));
+  int raw = 0;
+  pid_t done = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((done = waitpid(child, &raw, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &raw, 0);
+  }
+  close(input[1]);
+  char bytes[16];
+  const ssize_t got = ::read(answer[0], bytes, sizeof bytes);
+  close(answer[0]);
+  ASSERT_EQ(done, child) << "the solver waited for the writer to close the pipe";
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), "3\n4");
+}
+
+}  // namespace
