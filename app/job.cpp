@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -80,6 +81,11 @@ void run_job(const Job &job) {
   const bool traced = !job.trace.empty();
   check_not_input(job.output, job.input);
   if (traced) check_not_input(job.trace, job.input);
+  // An answer for standard output is held in memory until the run has succeeded: a stream
+  // cannot take back what it was given, and a failed run must leave no answer.
+  char *held = nullptr;
+  std::size_t held_size = 0;
+  const bool holding = is_standard(job.output);
   // Only files this run created are emptied on failure.
   std::vector<const std::string *> created;
   auto complete = [&](std::FILE *&file, const std::string &path) {
@@ -88,8 +94,10 @@ void run_job(const Job &job) {
       fail_file(shown_output(path).c_str(), "cannot be written: %s", std::strerror(error));
   };
   try {
-    output = create(job.output);
-    created.push_back(&job.output);
+    output = holding ? open_memstream(&held, &held_size) : create(job.output);
+    if (output == nullptr)
+      fail_file("standard output", "cannot be held in memory: %s", std::strerror(errno));
+    if (!holding) created.push_back(&job.output);
     if (traced) {
       trace = create(job.trace);
       created.push_back(&job.trace);
@@ -99,12 +107,18 @@ void run_job(const Job &job) {
     solve_instance();
     if (descriptor != 0) close(descriptor);
     if (traced) complete(trace, job.trace);
+    if (holding) {
+      std::fclose(std::exchange(output, stdout));
+      std::fwrite(held, 1, held_size, stdout);
+    }
     complete(output, job.output);
   } catch (const Refusal &) {
     for (std::FILE **file : {&output, &trace})
       if (*file != nullptr && *file != stdout) std::fclose(*file);
     output = trace = nullptr;
     for (const std::string *path : created) empty(*path);
+    std::free(held);
     throw;
   }
+  std::free(held);
 }
