@@ -5,18 +5,35 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iterator>
 #include <random>
 #include <string>
 
 #include "io/fail.h"
+#include "io/options.h"
 #include "tests/families.h"
 #include "tests/reference.h"
 #include "tests/support.h"
 
 namespace {
+
+const Tool stress_tool = {
+    {"[OPTION]..."},
+    "Solves generated instances of every family, shape and size in this process and checks\n"
+    "each answer against the model (and the brute force where nothing wraps). Stops at the\n"
+    "first mismatch and prints the generator command that replays it.\n"
+    "\n"
+    "  --seconds=S      run for S seconds, a decimal number (default 60)\n"
+    "  --instances=N    check N instances instead, whatever the time (0: use --seconds)\n"
+    "  --seed=S         unsigned 64-bit seed of the sweep (default: a random one, printed)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 every answer matched; 1 a mismatch; 2 the generator failed; 3 the\n"
+    "command line cannot be followed.\n",
+    {{"seconds", 0, "S"}, {"instances", 0, "N"}, {"seed", 0, "S"}},
+};
 
 struct Budget {
   double seconds = 60;
@@ -24,26 +41,27 @@ struct Budget {
   std::uint64_t seed = std::random_device{}();
 };
 
-[[noreturn]] void usage() {
-  std::fprintf(stderr, "usage: stress [--seconds=S] [--instances=N] [--seed=S]\n");
-  std::exit(2);
+// Digits with at most one decimal point: strtod alone would also take "inf", "nan", hex and
+// leading spaces.
+double seconds_value(const GivenOption &option) {
+  const std::string &text = option.value;
+  const bool decimal = std::count(text.begin(), text.end(), '.') <= 1 &&
+                       text.find_first_not_of("0123456789.") == std::string::npos &&
+                       text.find_first_of("0123456789") != std::string::npos;
+  if (!decimal)
+    fail_usage("option --seconds needs a decimal number of seconds, not '" + text + "'");
+  return std::strtod(text.c_str(), nullptr);
 }
 
-Budget parse(int argc, char **argv) {
+Budget read_budget(int argc, char **argv) {
+  const CommandLine line = read_command_line(stress_tool, argc, argv);
+  if (!line.operands.empty())
+    fail_usage("unexpected argument '" + line.operands[0] + "': stress takes only options");
   Budget budget;
-  for (int i = 1; i < argc; ++i) {
-    const char *arg = argv[i];
-    char *end = nullptr;
-    if (std::strncmp(arg, "--seconds=", 10) == 0)
-      budget.seconds = std::strtod(arg + 10, &end);
-    else if (std::strncmp(arg, "--instances=", 12) == 0)
-      budget.instances = std::strtoll(arg + 12, &end, 10);
-    else if (std::strncmp(arg, "--seed=", 7) == 0)
-      budget.seed = std::strtoull(arg + 7, &end, 10);
-    else
-      usage();
-    if (end == nullptr || *end != '\0' || end == std::strchr(arg, '=') + 1) usage();
-  }
+  if (const GivenOption *seconds = line.last("seconds")) budget.seconds = seconds_value(*seconds);
+  if (const GivenOption *instances = line.last("instances"))
+    budget.instances = integer_value(*instances, 0, INT64_MAX);
+  if (const GivenOption *seed = line.last("seed")) budget.seed = unsigned_value(*seed);
   return budget;
 }
 
@@ -91,10 +109,8 @@ std::string one_line(std::string answer) {
   std::exit(1);
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  const Budget budget = parse(argc, argv);
+int run(int argc, char **argv) {
+  const Budget budget = read_budget(argc, argv);
   std::printf("stress: sweep seed %llu\n", static_cast<unsigned long long>(budget.seed));
   std::fflush(stdout);
   std::mt19937_64 rng(budget.seed);
@@ -130,4 +146,15 @@ int main(int argc, char **argv) {
   std::printf("stress: %lld instances checked in %.1f s, %lld also against the brute force\n",
               checked, elapsed(), exact);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  try {
+    return run(argc, argv);
+  } catch (const Refusal &refusal) {
+    std::fprintf(stderr, "%s\n", refusal.what());
+    return refusal.status;
+  }
 }

@@ -1,25 +1,27 @@
 // Instance generator: writes one random "n m t / values / edges / operations" input to stdout.
 // Costs O(n + m + t) time and O(n + m) memory; output goes through one large fwrite buffer.
-
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "app/driver.h"
+#include "io/fail.h"
+#include "io/options.h"
 
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-constexpr int64_t kMaxN = 999999;
-constexpr int64_t kMaxM = 999999;
-
-const char kUsage[] =
-    "usage: gen [--option=value ...] > instance.in\n"
+const Tool gen_tool = {
+    {"[OPTION]... > INSTANCE"},
     "Writes one valid instance: header \"n m t\", n vertex values, m edges \"u v w\",\n"
     "t operations \"x y z\". The same seed and options always give the same bytes.\n"
+    "An option's value follows '=' or comes as the next argument (--n=5 or --n 5).\n"
     "\n"
     "  --n=N            vertices, 1..999999                          (default 10)\n"
     "  --m=M            edges, n-1..999999        (default min(999999, n-1 + max(1, n/2)))\n"
@@ -56,22 +58,37 @@ const char kUsage[] =
     "                   control bytes, bytes 0x80-0xFF, line breaks) that reads back to\n"
     "                   the same numbers; default is single spaces and one line per\n"
     "                   header / values / edge / operation.\n"
-    "  --help           print this text\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Edges: the n-1 tree edges plus m-(n-1) extra edges between random vertices\n"
     "(about 1/32 are self-loops and 1/32 are parallel to a tree edge). Vertex labels\n"
     "are a random permutation of the shape's ids, edge order and endpoint order are\n"
-    "random. Operations pick x and y uniformly among 1..n.\n";
-
-[[noreturn]] void die(const std::string &msg) {
-  std::fprintf(stderr, "gen: %s (try --help)\n", msg.c_str());
-  std::exit(2);
-}
+    "random. Operations pick x and y uniformly among 1..n.\n"
+    "\n"
+    "Exit status: 0 the instance is written whole; 2 standard output cannot be written;\n"
+    "3 the command line cannot be followed (nothing is written).\n",
+    {{"n", 0, "N"},
+     {"m", 0, "M"},
+     {"t", 0, "T"},
+     {"shape", 0, "S"},
+     {"vmin", 0, "A"},
+     {"vmax", 0, "B"},
+     {"zmin", 0, "A"},
+     {"zmax", 0, "B"},
+     {"wmin", 0, "A"},
+     {"wmax", 0, "B"},
+     {"seed", 0, "S"},
+     {"ties", 0, nullptr},
+     {"mix", 0, "P"},
+     {"exact-shape", 0, nullptr},
+     {"noise", 0, nullptr}},
+};
 
 // --- randomness -----------------------------------------------------------
 
-uint64_t splitmix64(uint64_t &s) {
-  uint64_t z = (s += 0x9e3779b97f4a7c15ULL);
+uint64_t splitmix64(uint64_t &state) {
+  uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
@@ -81,32 +98,32 @@ uint64_t splitmix64(uint64_t &s) {
 struct Rng {
   uint64_t s[4];
   explicit Rng(uint64_t &seeder) {
-    for (uint64_t &w : s) w = splitmix64(seeder);
+    for (uint64_t &word : s) word = splitmix64(seeder);
   }
   static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
   uint64_t next() {
-    const uint64_t r = rotl(s[1] * 5, 7) * 9;
-    const uint64_t t = s[1] << 17;
+    const uint64_t result = rotl(s[1] * 5, 7) * 9;
+    const uint64_t shifted = s[1] << 17;
     s[2] ^= s[0];
     s[3] ^= s[1];
     s[1] ^= s[2];
     s[0] ^= s[3];
-    s[2] ^= t;
+    s[2] ^= shifted;
     s[3] = rotl(s[3], 45);
-    return r;
+    return result;
   }
   // Uniform in [0, bound), bound >= 1 (Lemire's multiply-and-reject, no bias).
   uint64_t below(uint64_t bound) {
-    u128 p = static_cast<u128>(next()) * bound;
-    uint64_t low = static_cast<uint64_t>(p);
+    u128 product = static_cast<u128>(next()) * bound;
+    uint64_t low = static_cast<uint64_t>(product);
     if (low < bound) {
       const uint64_t floor = (0 - bound) % bound;
       while (low < floor) {
-        p = static_cast<u128>(next()) * bound;
-        low = static_cast<uint64_t>(p);
+        product = static_cast<u128>(next()) * bound;
+        low = static_cast<uint64_t>(product);
       }
     }
-    return static_cast<uint64_t>(p >> 64);
+    return static_cast<uint64_t>(product >> 64);
   }
   // Uniform in [0, span] where span may be 2^64-1.
   uint64_t upto(uint64_t span) { return span == UINT64_MAX ? next() : below(span + 1); }
@@ -118,138 +135,141 @@ int64_t to_signed(uint64_t u) {
                                                : -static_cast<int64_t>(~u) - 1;
 }
 
-int64_t uniform(Rng &rng, int64_t lo, int64_t hi) {
-  const uint64_t base = static_cast<uint64_t>(lo);
-  return to_signed(base + rng.upto(static_cast<uint64_t>(hi) - base));
+int64_t uniform(Rng &rng, int64_t low, int64_t high) {
+  const uint64_t base = static_cast<uint64_t>(low);
+  return to_signed(base + rng.upto(static_cast<uint64_t>(high) - base));
 }
 
 template <class T>
-void shuffle(Rng &rng, T *a, size_t len) {
-  for (size_t i = len; i > 1; --i) std::swap(a[i - 1], a[rng.below(i)]);
+void shuffle(Rng &rng, T *items, size_t count) {
+  for (size_t i = count; i > 1; --i) std::swap(items[i - 1], items[rng.below(i)]);
 }
 
-// `count` distinct ascending values from [lo, lo+size-1], one per equal stratum,
+// `count` distinct ascending values from [low, low+size-1], one per equal stratum,
 // so no sort and no O(range) memory. size >= count >= 1, size <= 2^64.
-std::vector<int64_t> stratified(Rng &rng, int64_t lo, u128 size, uint64_t count) {
-  std::vector<int64_t> out(count);
-  const u128 q = size / count;
-  const uint64_t rem = static_cast<uint64_t>(size % count);
-  const uint64_t base = static_cast<uint64_t>(lo);
+std::vector<int64_t> stratified(Rng &rng, int64_t low, u128 size, uint64_t count) {
+  std::vector<int64_t> values(count);
+  const u128 quotient = size / count;
+  const uint64_t remainder = static_cast<uint64_t>(size % count);
+  const uint64_t base = static_cast<uint64_t>(low);
   u128 start = 0;
   for (uint64_t i = 0; i < count; ++i) {
-    const u128 end = (i + 1) * q + static_cast<u128>(rem) * (i + 1) / count;
+    const u128 end = (i + 1) * quotient + static_cast<u128>(remainder) * (i + 1) / count;
     const u128 width = end - start;  // >= 1 because size >= count
-    const uint64_t off = width > UINT64_MAX ? rng.next() : rng.below(static_cast<uint64_t>(width));
-    out[i] = to_signed(base + static_cast<uint64_t>(start) + off);
+    const uint64_t offset =
+        width > UINT64_MAX ? rng.next() : rng.below(static_cast<uint64_t>(width));
+    values[i] = to_signed(base + static_cast<uint64_t>(start) + offset);
     start = end;
   }
-  return out;
+  return values;
 }
 
 // --- output ---------------------------------------------------------------
 
-class Out {
+[[noreturn]] void fail_output() {
+  const std::string stream = std::string(program_name()) + ": standard output";
+  fail_file(stream.c_str(), "cannot be written: %s", std::strerror(errno));
+}
+
+class OutputBuffer {
  public:
-  Out() : buf_(kCap) {}
-  void room(size_t k) {
-    if (len_ + k > kCap) flush();
+  OutputBuffer() : buffer(capacity) {}
+  void room(size_t count) {
+    if (length + count > capacity) flush();
   }
-  void put(char c) { buf_[len_++] = c; }
-  void digits(uint64_t v) {
-    char tmp[24];
-    char *e = tmp + sizeof tmp;
-    char *p = e;
-    while (v >= 100) {
-      const unsigned d = static_cast<unsigned>(v % 100) * 2;
-      v /= 100;
-      *--p = kPairs[d + 1];
-      *--p = kPairs[d];
+  void put(char c) { buffer[length++] = c; }
+  void digits(uint64_t value) {
+    char text[24];
+    char *end = text + sizeof text;
+    char *first = end;
+    while (value >= 100) {
+      const unsigned pair = static_cast<unsigned>(value % 100) * 2;
+      value /= 100;
+      *--first = digit_pairs[pair + 1];
+      *--first = digit_pairs[pair];
     }
-    if (v >= 10) {
-      const unsigned d = static_cast<unsigned>(v) * 2;
-      *--p = kPairs[d + 1];
-      *--p = kPairs[d];
+    if (value >= 10) {
+      const unsigned pair = static_cast<unsigned>(value) * 2;
+      *--first = digit_pairs[pair + 1];
+      *--first = digit_pairs[pair];
     } else {
-      *--p = static_cast<char>('0' + v);
+      *--first = static_cast<char>('0' + value);
     }
-    std::memcpy(&buf_[len_], p, static_cast<size_t>(e - p));
-    len_ += static_cast<size_t>(e - p);
+    std::memcpy(&buffer[length], first, static_cast<size_t>(end - first));
+    length += static_cast<size_t>(end - first);
   }
   void flush() {
-    if (len_ && std::fwrite(buf_.data(), 1, len_, stdout) != len_) {
-      std::fprintf(stderr, "gen: write error\n");
-      std::exit(1);
-    }
-    len_ = 0;
+    if (length != 0 && std::fwrite(buffer.data(), 1, length, stdout) != length) fail_output();
+    length = 0;
   }
+  // Standard output is closed here so that an error reported only by the last write, or by
+  // the close itself, still fails the run.
   void finish() {
     flush();
-    if (std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "gen: write error\n");
-      std::exit(1);
-    }
+    if (std::fclose(stdout) != 0) fail_output();
   }
 
  private:
-  static constexpr size_t kCap = size_t{1} << 22;
-  static constexpr const char *kPairs =
+  static constexpr size_t capacity = size_t{1} << 22;
+  static constexpr const char *digit_pairs =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  std::vector<char> buf_;
-  size_t len_ = 0;
+  std::vector<char> buffer;
+  size_t length = 0;
 };
 
 // Writes numbers either plainly or wrapped in value-preserving noise. The noise has
 // its own generator so a noisy run carries exactly the numbers of a plain run.
 class Emitter {
  public:
-  Emitter(Out &out, bool noise, uint64_t &seeder) : out_(out), noise_(noise), rng_(seeder) {}
+  Emitter(OutputBuffer &out, bool noise, uint64_t &seeder) : out(out), noise(noise), rng(seeder) {}
 
-  // `plain_sep` follows the number in plain mode; noise mode ignores it.
-  void num(int64_t v, char plain_sep) {
-    const bool neg = v < 0;
-    const uint64_t mag = neg ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    out_.room(kMaxRun + 32);
-    if (!noise_) {
-      if (neg) out_.put('-');
-      out_.digits(mag);
-      out_.put(plain_sep);
+  // `plain_separator` follows the number in plain mode; noise mode ignores it.
+  void number(int64_t value, char plain_separator) {
+    const bool negative = value < 0;
+    const uint64_t magnitude =
+        negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    out.room(max_run + 32);
+    if (!noise) {
+      if (negative) out.put('-');
+      out.digits(magnitude);
+      out.put(plain_separator);
       return;
     }
     // The reader consumes the one character ending the previous number, so that
     // character may be anything non-digit, '-' included: it never signs the next one.
-    if (!first_) out_.put(rng_.below(8) == 0 ? '-' : noise_char());
-    first_ = false;
+    if (!first) out.put(rng.below(8) == 0 ? '-' : noise_char());
+    first = false;
     // A '-' in front of zero still reads as zero, so exercise that too.
-    const bool minus = neg || (v == 0 && rng_.below(4) == 0);
-    size_t len = run_length();
-    if (minus && len == 0) len = 1 + rng_.below(3);
-    char run[kMaxRun];
-    for (size_t i = 0; i < len; ++i) run[i] = noise_char();
+    const bool minus = negative || (value == 0 && rng.below(4) == 0);
+    size_t length = run_length();
+    if (minus && length == 0) length = 1 + rng.below(3);
+    char run[max_run];
+    for (size_t i = 0; i < length; ++i) run[i] = noise_char();
     if (minus) {
-      const uint64_t dashes = rng_.below(4) == 0 ? 1 + rng_.below(3) : 1;
-      for (uint64_t k = 0; k < dashes; ++k) run[rng_.below(len)] = '-';
+      const uint64_t dashes = rng.below(4) == 0 ? 1 + rng.below(3) : 1;
+      for (uint64_t k = 0; k < dashes; ++k) run[rng.below(length)] = '-';
     }
-    for (size_t i = 0; i < len; ++i) out_.put(run[i]);
-    out_.digits(mag);
+    for (size_t i = 0; i < length; ++i) out.put(run[i]);
+    out.digits(magnitude);
   }
 
   void end() {
-    if (noise_) {
-      out_.room(kMaxRun + 4);
-      out_.put(noise_char());
-      const size_t len = run_length();
-      for (size_t i = 0; i < len; ++i) out_.put(noise_char());
-      out_.put('\n');
+    if (noise) {
+      out.room(max_run + 4);
+      out.put(noise_char());
+      const size_t length = run_length();
+      for (size_t i = 0; i < length; ++i) out.put(noise_char());
+      out.put('\n');
     }
   }
 
  private:
-  static constexpr size_t kMaxRun = 64;
+  static constexpr size_t max_run = 64;
 
   size_t run_length() {
-    const uint64_t r = rng_.next();
+    const uint64_t r = rng.next();
     switch (r & 7) {
       case 0:
       case 1:
@@ -262,16 +282,16 @@ class Emitter {
       case 6:
         return 4 + (r >> 8) % 12;
       default:
-        return 16 + (r >> 8) % (kMaxRun - 16);
+        return 16 + (r >> 8) % (max_run - 16);
     }
   }
 
   // Any byte except a digit or '-'.
   char noise_char() {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static const char kPunct[] = "!\"#$%&'()*+,./:;<=>?@[\\]^_`{|}~";
-    static const char kSpace[] = " \n\n\t\r ";
-    const uint64_t r = rng_.next();
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const char punctuation[] = "!\"#$%&'()*+,./:;<=>?@[\\]^_`{|}~";
+    static const char spaces[] = " \n\n\t\r ";
+    const uint64_t r = rng.next();
     const uint64_t h = r >> 8;
     unsigned c;
     switch (r & 15) {
@@ -281,16 +301,16 @@ class Emitter {
       case 3:
       case 4:
       case 5:
-        c = static_cast<unsigned char>(kLetters[h % (sizeof kLetters - 1)]);
+        c = static_cast<unsigned char>(letters[h % (sizeof letters - 1)]);
         break;
       case 6:
       case 7:
       case 8:
-        c = static_cast<unsigned char>(kPunct[h % (sizeof kPunct - 1)]);
+        c = static_cast<unsigned char>(punctuation[h % (sizeof punctuation - 1)]);
         break;
       case 9:
       case 10:
-        c = static_cast<unsigned char>(kSpace[h % (sizeof kSpace - 1)]);
+        c = static_cast<unsigned char>(spaces[h % (sizeof spaces - 1)]);
         break;
       case 11:
       case 12:
@@ -306,185 +326,171 @@ class Emitter {
         c = 0xff;
         break;
     }
-    unsigned char b = static_cast<unsigned char>(c);
-    char out;
-    std::memcpy(&out, &b, 1);
-    return out;
+    unsigned char byte = static_cast<unsigned char>(c);
+    char result;
+    std::memcpy(&result, &byte, 1);
+    return result;
   }
 
-  Out &out_;
-  bool noise_;
-  Rng rng_;
-  bool first_ = true;
+  OutputBuffer &out;
+  bool noise;
+  Rng rng;
+  bool first = true;
 };
 
 // --- options --------------------------------------------------------------
 
-bool parse_u64(const char *s, uint64_t &out) {
-  if (*s == '+') ++s;
-  if (!*s) return false;
-  uint64_t v = 0;
-  for (; *s; ++s) {
-    if (*s < '0' || *s > '9') return false;
-    const unsigned d = static_cast<unsigned>(*s - '0');
-    if (v > (UINT64_MAX - d) / 10) return false;
-    v = v * 10 + d;
-  }
-  out = v;
-  return true;
-}
+enum class Shape { random, path, star, caterpillar, binary, broom, chains };
 
-bool parse_i64(const char *s, int64_t &out) {
-  const bool neg = *s == '-';
-  uint64_t mag = 0;
-  if ((neg && s[1] == '+') || !parse_u64(neg ? s + 1 : s, mag)) return false;
-  const uint64_t lim = neg ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
-  if (mag > lim) return false;
-  out = neg ? to_signed(0 - mag) : static_cast<int64_t>(mag);
-  return true;
-}
-
-enum class Shape { Random, Path, Star, Caterpillar, Binary, Broom, Chains };
+const struct {
+  const char *name;
+  Shape shape;
+} shape_names[] = {{"random", Shape::random}, {"path", Shape::path},
+                   {"star", Shape::star},     {"caterpillar", Shape::caterpillar},
+                   {"binary", Shape::binary}, {"broom", Shape::broom},
+                   {"chains", Shape::chains}};
 
 struct Options {
-  int64_t n = 10, m = -1, t = 10;
-  Shape shape = Shape::Random;
+  int64_t n = 10, m = -1, t = 10;  // m = -1: the default, n-1 + max(1, n/2)
+  Shape shape = Shape::random;
   int64_t vmin = -10, vmax = 10, zmin = -10, zmax = 10, wmin = 1, wmax = 1000000000;
   uint64_t seed = 1;
   int64_t mix = 10;
   bool mix_given = false, exact = false, ties = false, noise = false;
 };
 
-Options parse(int argc, char **argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::exit(0);
-    }
-    if (arg.compare(0, 2, "--") != 0) die("unexpected argument '" + arg + "'");
-    const size_t eq = arg.find('=');
-    const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    const bool has_value = eq != std::string::npos;
-    const std::string value = has_value ? arg.substr(eq + 1) : std::string();
+// The options given as numbers, with the field each sets and its range.
+const struct {
+  const char *name;
+  int64_t Options::*field;
+  int64_t low, high;
+} number_options[] = {
+    {"n", &Options::n, 1, max_vertices},
+    {"m", &Options::m, 0, max_edges},
+    {"t", &Options::t, 0, INT64_MAX},
+    {"vmin", &Options::vmin, INT64_MIN, INT64_MAX},
+    {"vmax", &Options::vmax, INT64_MIN, INT64_MAX},
+    {"zmin", &Options::zmin, INT64_MIN, INT64_MAX},
+    {"zmax", &Options::zmax, INT64_MIN, INT64_MAX},
+    {"wmin", &Options::wmin, INT64_MIN, INT64_MAX},
+    {"wmax", &Options::wmax, INT64_MIN, INT64_MAX},
+    {"mix", &Options::mix, 0, 100},
+};
 
-    if (name == "noise" || name == "ties" || name == "exact-shape") {
-      if (has_value) die("option --" + name + " takes no value");
-      (name == "noise" ? o.noise : name == "ties" ? o.ties : o.exact) = true;
-      continue;
-    }
-    if (!has_value) die("option --" + name + " needs a value (--" + name + "=...)");
-    if (name == "shape") {
-      static const struct {
-        const char *name;
-        Shape s;
-      } kShapes[] = {{"random", Shape::Random}, {"path", Shape::Path},
-                     {"star", Shape::Star},     {"caterpillar", Shape::Caterpillar},
-                     {"binary", Shape::Binary}, {"broom", Shape::Broom},
-                     {"chains", Shape::Chains}};
-      bool found = false;
-      for (const auto &k : kShapes) {
-        if (value == k.name) {
-          o.shape = k.s;
-          found = true;
-        }
-      }
-      if (!found) die("unknown shape '" + value + "'");
-      continue;
-    }
-    if (name == "seed") {
-      if (!parse_u64(value.c_str(), o.seed))
-        die("--seed needs an unsigned 64-bit number, got '" + value + "'");
-      continue;
-    }
-    int64_t *target = nullptr;
-    if (name == "n")
-      target = &o.n;
-    else if (name == "m")
-      target = &o.m;
-    else if (name == "t")
-      target = &o.t;
-    else if (name == "vmin")
-      target = &o.vmin;
-    else if (name == "vmax")
-      target = &o.vmax;
-    else if (name == "zmin")
-      target = &o.zmin;
-    else if (name == "zmax")
-      target = &o.zmax;
-    else if (name == "wmin")
-      target = &o.wmin;
-    else if (name == "wmax")
-      target = &o.wmax;
-    else if (name == "mix") {
-      target = &o.mix;
-      o.mix_given = true;
-    } else
-      die("unknown option '--" + name + "'");
-    if (!parse_i64(value.c_str(), *target))
-      die("--" + name + " needs a signed 64-bit number, got '" + value + "'");
-  }
+void read_number(const GivenOption &given, Options &options) {
+  for (const auto &number : number_options)
+    if (std::strcmp(number.name, given.spec->name) == 0)
+      options.*number.field = integer_value(given, number.low, number.high);
+}
 
-  if (o.n < 1 || o.n > kMaxN) die("--n must be in 1..999999");
-  if (o.m < 0) o.m = std::min<int64_t>(kMaxM, o.n - 1 + std::max<int64_t>(1, o.n / 2));
-  if (o.m < o.n - 1)
-    die("--m=" + std::to_string(o.m) + " is below n-1=" + std::to_string(o.n - 1) +
-        ", the graph could not be connected");
-  if (o.m > kMaxM) die("--m must be at most 999999");
-  if (o.t < 0) die("--t must be >= 0");
-  if (o.vmin > o.vmax) die("--vmin is above --vmax");
-  if (o.zmin > o.zmax) die("--zmin is above --zmax");
-  if (o.wmin > o.wmax) die("--wmin is above --wmax");
-  if (o.mix < 0 || o.mix > 100) die("--mix must be in 0..100");
-  if (o.exact) {
-    if (o.mix_given && o.mix != 0) die("--exact-shape contradicts --mix=" + std::to_string(o.mix));
-    o.mix = 0;
+Shape named_shape(const std::string &name) {
+  std::string valid;
+  for (const auto &entry : shape_names) {
+    if (name == entry.name) return entry.shape;
+    valid += valid.empty() ? "" : ", ";
+    valid += entry.name;
   }
-  const u128 wrange =
-      static_cast<u128>(static_cast<uint64_t>(o.wmax) - static_cast<uint64_t>(o.wmin)) + 1;
-  if (!o.ties && wrange < static_cast<u128>(o.m))
-    die("weight range holds fewer than m=" + std::to_string(o.m) +
-        " distinct values; widen --wmin/--wmax or pass --ties");
-  if (o.ties && o.mix == 0 && wrange == 1 && o.n > 1 && o.m > o.n - 1)
-    die("an exact shape with extra edges needs at least two weight values");
-  return o;
+  fail_usage("unknown shape '" + name + "' (valid shapes: " + valid + ")");
+}
+
+// The number of weights from --wmin to --wmax, up to 2^64.
+u128 weight_range(const Options &options) {
+  return static_cast<u128>(static_cast<uint64_t>(options.wmax) -
+                           static_cast<uint64_t>(options.wmin)) +
+         1;
+}
+
+void refuse_above(const char *low_name, int64_t low, const char *high_name, int64_t high) {
+  if (low > high)
+    fail_usage(std::string("--") + low_name + "=" + std::to_string(low) + " is above --" +
+               high_name + "=" + std::to_string(high));
+}
+
+// Reads every option given, in order; a later one overrides an earlier one, but each value
+// must be valid.
+Options read_options(int argc, char **argv) {
+  const CommandLine line = read_command_line(gen_tool, argc, argv);
+  if (!line.operands.empty())
+    fail_usage("unexpected argument '" + line.operands[0] + "': gen takes only options");
+  Options options;
+  for (const GivenOption &given : line.options) {
+    const std::string name = given.spec->name;
+    if (name == "shape")
+      options.shape = named_shape(given.value);
+    else if (name == "seed")
+      options.seed = unsigned_value(given);
+    else if (name == "ties")
+      options.ties = true;
+    else if (name == "exact-shape")
+      options.exact = true;
+    else if (name == "noise")
+      options.noise = true;
+    else
+      read_number(given, options);
+  }
+  options.mix_given = line.last("mix") != nullptr;
+
+  const int64_t tree_edges = options.n - 1;
+  if (options.m < 0)
+    options.m = std::min(max_edges, tree_edges + std::max<int64_t>(1, options.n / 2));
+  if (options.m < tree_edges)
+    fail_usage("--m=" + std::to_string(options.m) + " is below n-1 = " +
+               std::to_string(tree_edges) + ": so few edges cannot connect the graph");
+  refuse_above("vmin", options.vmin, "vmax", options.vmax);
+  refuse_above("zmin", options.zmin, "zmax", options.zmax);
+  refuse_above("wmin", options.wmin, "wmax", options.wmax);
+  if (options.exact) {
+    if (options.mix_given && options.mix != 0)
+      fail_usage("--exact-shape contradicts --mix=" + std::to_string(options.mix));
+    options.mix = 0;
+  }
+  const u128 range = weight_range(options);
+  // Below m the range is a small number, so it prints as 64 bits.
+  if (!options.ties && range < static_cast<u128>(options.m))
+    fail_usage("--wmin=" + std::to_string(options.wmin) +
+               " to --wmax=" + std::to_string(options.wmax) + " holds only " +
+               std::to_string(static_cast<uint64_t>(range)) + " weights, but the m = " +
+               std::to_string(options.m) + " edges need distinct ones; widen it or pass --ties");
+  if (options.ties && options.mix == 0 && range == 1 && options.m > tree_edges && tree_edges > 0)
+    fail_usage("an exact shape with extra edges needs two weight values, but --wmin = --wmax = " +
+               std::to_string(options.wmin));
+  return options;
 }
 
 // --- shapes ---------------------------------------------------------------
 
 // parent[i] for the shape on ids 0..n-1; parent[0] = -1 (the shape's root).
-std::vector<int32_t> build_shape(const Options &o, Rng &rng) {
-  const int32_t n = static_cast<int32_t>(o.n);
+std::vector<int32_t> build_shape(const Options &options, Rng &rng) {
+  const int32_t n = static_cast<int32_t>(options.n);
   std::vector<int32_t> parent(static_cast<size_t>(n), -1);
-  switch (o.shape) {
-    case Shape::Random:
+  switch (options.shape) {
+    case Shape::random:
       for (int32_t i = 1; i < n; ++i)
         parent[i] = static_cast<int32_t>(rng.below(static_cast<uint64_t>(i)));
       break;
-    case Shape::Path:
+    case Shape::path:
       for (int32_t i = 1; i < n; ++i) parent[i] = i - 1;
       break;
-    case Shape::Star:
+    case Shape::star:
       for (int32_t i = 1; i < n; ++i) parent[i] = 0;
       break;
-    case Shape::Caterpillar: {
+    case Shape::caterpillar: {
       const int32_t spine = std::max(1, (n + 1) / 2);
       for (int32_t i = 1; i < spine; ++i) parent[i] = i - 1;
       for (int32_t i = spine; i < n; ++i)
         parent[i] = static_cast<int32_t>(rng.below(static_cast<uint64_t>(spine)));
       break;
     }
-    case Shape::Binary:
+    case Shape::binary:
       for (int32_t i = 1; i < n; ++i) parent[i] = (i - 1) / 2;
       break;
-    case Shape::Broom: {
+    case Shape::broom: {
       const int32_t handle = std::max(1, n / 2);
       for (int32_t i = 1; i < handle; ++i) parent[i] = i - 1;
       for (int32_t i = handle; i < n; ++i) parent[i] = handle - 1;
       break;
     }
-    case Shape::Chains: {
+    case Shape::chains: {
       // Each piece of size s is a chain of about s/2 with two pieces of about s/4 hung
       // at 1/8 and 1/4 of the way down. Below either hook the chain still holds more
       // than s/4 vertices, so every hung piece is a light child and starts a new heavy
@@ -492,20 +498,20 @@ std::vector<int32_t> build_shape(const Options &o, Rng &rng) {
       struct Piece {
         int32_t hook, size;
       };
-      std::vector<Piece> todo{{-1, n}};
+      std::vector<Piece> pending{{-1, n}};
       int32_t next = 0;
-      while (!todo.empty()) {
-        const Piece p = todo.back();
-        todo.pop_back();
-        if (p.size <= 0) continue;
-        const int32_t len = p.size <= 3 ? p.size : (p.size + 1) / 2;
+      while (!pending.empty()) {
+        const Piece piece = pending.back();
+        pending.pop_back();
+        if (piece.size <= 0) continue;
+        const int32_t chain = piece.size <= 3 ? piece.size : (piece.size + 1) / 2;
         const int32_t first = next;
-        for (int32_t k = 0; k < len; ++k, ++next) parent[next] = k == 0 ? p.hook : next - 1;
-        const int32_t rest = p.size - len, a = (rest + 1) / 2, b = rest - a;
-        int32_t at1 = len / 8, at2 = len / 4;
-        if (at2 == at1 && len > 1) at2 = at1 + 1;
-        todo.push_back({first + at1, a});
-        todo.push_back({first + at2, b});
+        for (int32_t k = 0; k < chain; ++k, ++next) parent[next] = k == 0 ? piece.hook : next - 1;
+        const int32_t rest = piece.size - chain, upper = (rest + 1) / 2, lower = rest - upper;
+        int32_t upper_hook = chain / 8, lower_hook = chain / 4;
+        if (lower_hook == upper_hook && chain > 1) lower_hook = upper_hook + 1;
+        pending.push_back({first + upper_hook, upper});
+        pending.push_back({first + lower_hook, lower});
       }
       break;
     }
@@ -520,41 +526,29 @@ struct Edge {
 
 // Weights ascending: distinct (stratified) or, with --ties, drawn with repeats
 // from about m/3 levels and counted into order.
-std::vector<int64_t> sorted_weights(const Options &o, Rng &rng) {
-  const uint64_t m = static_cast<uint64_t>(o.m);
-  const u128 range =
-      static_cast<u128>(static_cast<uint64_t>(o.wmax) - static_cast<uint64_t>(o.wmin)) + 1;
+std::vector<int64_t> sorted_weights(const Options &options, Rng &rng) {
+  const uint64_t m = static_cast<uint64_t>(options.m);
+  const u128 range = weight_range(options);
   if (m == 0) return {};
-  if (!o.ties) return stratified(rng, o.wmin, range, m);
+  if (!options.ties) return stratified(rng, options.wmin, range, m);
   const uint64_t want = std::max<uint64_t>(1, m / 3);
   const uint64_t levels = range < want ? static_cast<uint64_t>(range) : want;
-  const std::vector<int64_t> level = stratified(rng, o.wmin, range, levels);
+  const std::vector<int64_t> level = stratified(rng, options.wmin, range, levels);
   std::vector<uint32_t> count(levels, 0);
   for (uint64_t i = 0; i < m; ++i) ++count[rng.below(levels)];
-  std::vector<int64_t> w;
-  w.reserve(m);
-  for (uint64_t l = 0; l < levels; ++l) w.insert(w.end(), count[l], level[l]);
-  return w;
+  std::vector<int64_t> weights;
+  weights.reserve(m);
+  for (uint64_t l = 0; l < levels; ++l) weights.insert(weights.end(), count[l], level[l]);
+  return weights;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  const Options o = parse(argc, argv);
-  uint64_t seeder = o.seed;
-  Rng rng(seeder);
-  Out out;
-  Emitter em(out, o.noise, seeder);  // seeded after rng, from the same splitmix stream
-
-  const uint32_t n = static_cast<uint32_t>(o.n);
-  const size_t m = static_cast<size_t>(o.m);
+// The m edges on the shape's ids, weighted and in their final order: the n-1 tree edges and
+// the extra ones, with the share --mix asks for competing with the tree edges.
+std::vector<Edge> build_edges(const Options &options, const std::vector<int32_t> &parent,
+                              Rng &rng) {
+  const uint32_t n = static_cast<uint32_t>(options.n);
+  const size_t m = static_cast<size_t>(options.m);
   const size_t tree = n - 1, extra = m - tree;
-
-  const std::vector<int32_t> parent = build_shape(o, rng);
-  std::vector<uint32_t> label(n);
-  for (uint32_t i = 0; i < n; ++i) label[i] = i + 1;
-  shuffle(rng, label.data(), n);
-
   std::vector<Edge> edges(m);
   for (uint32_t i = 1; i < n; ++i) edges[i - 1] = {static_cast<uint32_t>(parent[i]), i, 0};
   for (size_t j = tree; j < m; ++j) {
@@ -571,44 +565,74 @@ int main(int argc, char **argv) {
 
   // The first `light` edges (tree edges plus `mixed` extras, shuffled together) get the
   // lowest weights; the rest get the higher ones.
-  const size_t mixed = (extra * static_cast<size_t>(o.mix) + 99) / 100;
+  const size_t mixed = (extra * static_cast<size_t>(options.mix) + 99) / 100;
   for (size_t k = 0; k < mixed; ++k)
     std::swap(edges[tree + k], edges[tree + k + rng.below(extra - k)]);
   const size_t light = tree + mixed;
   shuffle(rng, edges.data(), light);
   shuffle(rng, edges.data() + light, m - light);
-  std::vector<int64_t> w = sorted_weights(o, rng);
-  if (mixed == 0 && tree > 0 && light < m && w[light - 1] == w[light]) {
+  std::vector<int64_t> weights = sorted_weights(options, rng);
+  if (mixed == 0 && tree > 0 && light < m && weights[light - 1] == weights[light]) {
     // Ties across the boundary would let Kruskal pick an extra edge; pull the tree
     // side down (or push the extra side up if already at wmin) so the shape stays exact.
-    const int64_t v = w[light - 1];
-    if (v > o.wmin) {
-      for (size_t i = light; i-- > 0 && w[i] == v;) w[i] = v - 1;
+    const int64_t tied = weights[light - 1];
+    if (tied > options.wmin) {
+      for (size_t i = light; i-- > 0 && weights[i] == tied;) weights[i] = tied - 1;
     } else {
-      for (size_t i = light; i < m && w[i] == v; ++i) w[i] = v + 1;
+      for (size_t i = light; i < m && weights[i] == tied; ++i) weights[i] = tied + 1;
     }
   }
   for (size_t j = 0; j < m; ++j) {
-    edges[j].w = w[j];
+    edges[j].w = weights[j];
     if (rng.next() >> 63) std::swap(edges[j].a, edges[j].b);
   }
   shuffle(rng, edges.data(), m);
+  return edges;
+}
 
-  em.num(o.n, ' ');
-  em.num(o.m, ' ');
-  em.num(o.t, '\n');
-  for (uint32_t i = 0; i < n; ++i) em.num(uniform(rng, o.vmin, o.vmax), i + 1 < n ? ' ' : '\n');
-  for (const Edge &e : edges) {
-    em.num(label[e.a], ' ');
-    em.num(label[e.b], ' ');
-    em.num(e.w, '\n');
+void write_instance(const Options &options) {
+  uint64_t seeder = options.seed;
+  Rng rng(seeder);
+  OutputBuffer out;
+  Emitter emitter(out, options.noise, seeder);  // seeded after rng, from the same splitmix stream
+
+  const uint32_t n = static_cast<uint32_t>(options.n);
+  const std::vector<int32_t> parent = build_shape(options, rng);
+  std::vector<uint32_t> label(n);
+  for (uint32_t i = 0; i < n; ++i) label[i] = i + 1;
+  shuffle(rng, label.data(), n);
+  const std::vector<Edge> edges = build_edges(options, parent, rng);
+
+  emitter.number(options.n, ' ');
+  emitter.number(options.m, ' ');
+  emitter.number(options.t, '\n');
+  for (uint32_t i = 0; i < n; ++i)
+    emitter.number(uniform(rng, options.vmin, options.vmax), i + 1 < n ? ' ' : '\n');
+  for (const Edge &edge : edges) {
+    emitter.number(label[edge.a], ' ');
+    emitter.number(label[edge.b], ' ');
+    emitter.number(edge.w, '\n');
   }
-  for (int64_t q = 0; q < o.t; ++q) {
-    em.num(1 + static_cast<int64_t>(rng.below(n)), ' ');
-    em.num(1 + static_cast<int64_t>(rng.below(n)), ' ');
-    em.num(uniform(rng, o.zmin, o.zmax), '\n');
+  for (int64_t q = 0; q < options.t; ++q) {
+    emitter.number(1 + static_cast<int64_t>(rng.below(n)), ' ');
+    emitter.number(1 + static_cast<int64_t>(rng.below(n)), ' ');
+    emitter.number(uniform(rng, options.zmin, options.zmax), '\n');
   }
-  em.end();
+  emitter.end();
   out.finish();
-  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // Past a file-size limit a write would end the process by signal, with no message; ignored,
+  // the write fails and the failure is reported like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    write_instance(read_options(argc, argv));
+    return 0;
+  } catch (const Refusal &refusal) {
+    std::fprintf(stderr, "%s\n", refusal.what());
+    return refusal.status;
+  }
 }
