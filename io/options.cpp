@@ -55,7 +55,9 @@ bool digits_value(const char *text, std::uint64_t &value) {
   return true;
 }
 
-std::string spelled(const GivenOption &option) { return std::string("--") + option.spec->name; }
+std::string spelled(const GivenOption &option) {
+  return std::string("'--") + option.spec->name + "'";
+}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Scratch directories and process runs for the end-to-end tests; a memory stream for the rest.
 #include "tests/support.h"
 
-#include <poll.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,20 +47,38 @@ std::vector<std::string> ScratchDirectory::names() const {
   return found;
 }
 
+namespace {
+
+// An unlinked scratch file holding `bytes`, positioned at its start.
+int scratch_file(const std::string &bytes) {
+  char pattern[] = "/tmp/solver-scratch-XXXXXX";
+  const int descriptor = mkstemp(pattern);
+  if (descriptor < 0) throw std::runtime_error("mkstemp failed");
+  unlink(pattern);
+  if (::write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      lseek(descriptor, 0, SEEK_SET) != 0)
+    throw std::runtime_error("cannot write a scratch file");
+  return descriptor;
+}
+
+std::string drain(int descriptor) {
+  std::string text;
+  char chunk[1 << 16];
+  for (ssize_t got; (got = ::read(descriptor, chunk, sizeof chunk)) > 0;) text.append(chunk, got);
+  close(descriptor);
+  return text;
+}
+
+}  // namespace
+
 ProcessRun run_program(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &directory, const std::string &standard_input,
-                       bool no_file_growth) {
-  // Standard input comes from an unlinked file, so that a large input cannot block the writer.
-  char input_pattern[] = "/tmp/solver-input-XXXXXX";
-  const int input_file = mkstemp(input_pattern);
-  if (input_file < 0) throw std::runtime_error("mkstemp failed");
-  unlink(input_pattern);
-  if (::write(input_file, standard_input.data(), standard_input.size()) !=
-          static_cast<ssize_t>(standard_input.size()) ||
-      lseek(input_file, 0, SEEK_SET) != 0)
-    throw std::runtime_error("cannot write the standard input");
-  int out_pipe[2], error_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(error_pipe) != 0) throw std::runtime_error("pipe failed");
+                       long file_size_limit, Sink sink) {
+  // Standard input and output are files, so that neither can block the program on a full pipe,
+  // and a file-size limit applies to what it writes on standard output.
+  const int input_file = scratch_file(standard_input), output_file = scratch_file("");
+  int error_pipe[2];
+  if (pipe(error_pipe) != 0) throw std::runtime_error("pipe failed");
   std::vector<char *> argv = {const_cast<char *>(program.c_str())};
   for (const std::string &argument : arguments)
     argv.push_back(const_cast<char *>(argument.c_str()));
@@ -68,39 +86,26 @@ ProcessRun run_program(const std::string &program, const std::vector<std::string
   const pid_t child = fork();
   if (child == 0) {
     dup2(input_file, 0);
-    dup2(out_pipe[1], 1);
     dup2(error_pipe[1], 2);
-    for (int descriptor : {input_file, out_pipe[0], out_pipe[1], error_pipe[0], error_pipe[1]})
+    if (sink == Sink::file) dup2(output_file, 1);
+    if (sink == Sink::full_disk) dup2(open("/dev/full", O_WRONLY), 1);
+    if (sink == Sink::closed) close(1);
+    for (int descriptor : {input_file, output_file, error_pipe[0], error_pipe[1]})
       close(descriptor);
-    const rlimit nothing{0, 0};
+    const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
     if (chdir(directory.c_str()) == 0 &&
-        (!no_file_growth || setrlimit(RLIMIT_FSIZE, &nothing) == 0))
+        (file_size_limit < 0 || setrlimit(RLIMIT_FSIZE, &limit) == 0))
       execv(program.c_str(), argv.data());
     _exit(127);
   }
-  for (int descriptor : {input_file, out_pipe[1], error_pipe[1]}) close(descriptor);
-  // Both pipes are drained together, so that neither can fill up and stall the program.
-  ProcessRun run{-1, "", ""};
-  pollfd streams[] = {{out_pipe[0], POLLIN, 0}, {error_pipe[0], POLLIN, 0}};
-  std::string *texts[] = {&run.out, &run.error};
-  for (int open_streams = 2; open_streams > 0;) {
-    if (poll(streams, 2, -1) < 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (streams[i].fd < 0 || streams[i].revents == 0) continue;
-      char chunk[4096];
-      const ssize_t got = ::read(streams[i].fd, chunk, sizeof chunk);
-      if (got > 0) {
-        texts[i]->append(chunk, got);
-      } else {
-        close(streams[i].fd);
-        streams[i].fd = -1;
-        --open_streams;
-      }
-    }
-  }
+  close(input_file);
+  close(error_pipe[1]);
+  ProcessRun run{-1, "", drain(error_pipe[0])};
   int raw = 0;
   waitpid(child, &raw, 0);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  lseek(output_file, 0, SEEK_SET);
+  run.out = drain(output_file);
   return run;
 }
 
@@ -110,20 +115,15 @@ SolverRun run_solver(const std::optional<std::string> &input,
   ScratchDirectory directory;
   if (input) directory.write("9.in", *input);
   if (prepare) prepare(directory.path());
-  const ProcessRun run = run_program(SOLVER_PATH, {}, directory.path(), "", no_file_growth);
+  const ProcessRun run =
+      run_program(SOLVER_PATH, {}, directory.path(), "", no_file_growth ? 0 : -1);
   return {run.status, directory.read("9.out"), run.error};
 }
 
 void feed_through_file(const std::string &text) {
   static int descriptor = -1;
   if (descriptor >= 0) close(descriptor);
-  char pattern[] = "/tmp/solver-feed-XXXXXX";
-  descriptor = mkstemp(pattern);
-  unlink(pattern);
-  if (descriptor < 0 ||
-      ::write(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
-      lseek(descriptor, 0, SEEK_SET) != 0)
-    throw std::runtime_error("cannot write a scratch file");
+  descriptor = scratch_file(text);
   input.bind(descriptor, "9.in");
 }
 

@@ -33,11 +33,15 @@ struct ProcessRun {
   std::string error;  // what it wrote on standard error
 };
 
+// Where a program's standard output goes: a file read back afterwards, a full disk, or
+// nowhere (closed).
+enum class Sink { file, full_disk, closed };
+
 // Runs `program` with `arguments` in `directory`, `standard_input` being all it can read on
-// standard input. With `no_file_growth` it may not write a single byte to any file.
+// standard input. A `file_size_limit` of 0 or more bytes bounds every file it writes.
 ProcessRun run_program(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &directory, const std::string &standard_input = "",
-                       bool no_file_growth = false);
+                       long file_size_limit = -1, Sink sink = Sink::file);
 
 struct SolverRun {
   int status;          // exit status, or -1 when the process did not exit normally

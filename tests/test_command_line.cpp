@@ -194,7 +194,7 @@ TEST(CommandLine, PathsStreamsAndRefusals) {
        "",
        3,
        "",
-       "solver: option --jobs needs a whole number from 1 to 1024, not '0'" + usage_hint,
+       "solver: option '--jobs' needs a whole number from 1 to 1024, not '0'" + usage_hint,
        {}},
       {"answer and trace both on standard output",
        {"--trace=-", "-"},

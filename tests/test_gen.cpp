@@ -1,75 +1,24 @@
 // The built generator's command line: the option forms, its refusals, --help and --version, and
 // the reason and status of a write error.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support.h"
+
 namespace {
 
-// Where the generator's standard output goes.
-enum class Sink { file, full_disk, closed, small_file_limit };
-
-struct GenRun {
-  int status;  // exit status, or -1 when the process did not exit normally
-  std::string out;
-  std::string error;
-};
-
-std::string slurp(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-// Runs the generator with `arguments` (split at spaces); standard output and standard error go
-// to files in a scratch directory, so neither can fill a pipe and stall the other.
-GenRun run_gen(const std::string &arguments, Sink sink = Sink::file) {
-  char pattern[] = "/tmp/gen-test-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const std::string directory = pattern, out_path = directory + "/out",
-                    error_path = directory + "/error";
-  std::vector<std::string> words{GENERATOR_PATH};
+// Runs the generator with `arguments` (split at spaces) in a scratch directory.
+ProcessRun run_gen(const std::string &arguments, Sink sink = Sink::file,
+                   long file_size_limit = -1) {
+  std::vector<std::string> words;
   std::istringstream split(arguments);
   for (std::string word; split >> word;) words.push_back(word);
-  std::vector<char *> argv;
-  for (std::string &word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  const pid_t child = fork();
-  if (child == 0) {
-    const int error = open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(error, 2);
-    close(error);
-    if (sink == Sink::closed) {
-      close(1);
-    } else {
-      const char *target = sink == Sink::full_disk ? "/dev/full" : out_path.c_str();
-      const int out = open(target, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      close(out);
-    }
-    // Room for the one-line message on standard error, not for the instance.
-    const rlimit small{4096, 4096};
-    if (sink != Sink::small_file_limit || setrlimit(RLIMIT_FSIZE, &small) == 0)
-      execv(GENERATOR_PATH, argv.data());
-    _exit(127);
-  }
-  int raw = 0;
-  waitpid(child, &raw, 0);
-  GenRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out_path), slurp(error_path)};
-  std::filesystem::remove_all(directory);
-  return run;
+  ScratchDirectory directory;
+  return run_program(GENERATOR_PATH, words, directory.path(), "", file_size_limit, sink);
 }
 
 // Each row gives the same instance two ways.
@@ -91,7 +40,7 @@ TEST(Generator, OptionFormsGiveTheSameBytes) {
       {"'--' ends the options", "--n=5 --", "--n=5"},
   };
   for (const auto &c : cases) {
-    const GenRun given = run_gen(c.given), expected = run_gen(c.same_as);
+    const ProcessRun given = run_gen(c.given), expected = run_gen(c.same_as);
     EXPECT_EQ(given.status, 0) << c.name;
     EXPECT_EQ(given.error, "") << c.name;
     EXPECT_EQ(expected.status, 0) << c.name;
@@ -115,7 +64,7 @@ TEST(Generator, KnownBytes) {
        "1 1 1\n1 1 -6\n3 1 -8\n"},
   };
   for (const auto &c : cases) {
-    const GenRun run = run_gen(c.arguments);
+    const ProcessRun run = run_gen(c.arguments);
     EXPECT_EQ(run.status, 0) << c.arguments;
     EXPECT_EQ(run.out, c.instance) << c.arguments;
   }
@@ -134,15 +83,15 @@ TEST(Generator, RefusesCommandLines) {
       {"--shape=tree",
        "unknown shape 'tree' (valid shapes: random, path, star, caterpillar, binary, broom, "
        "chains)"},
-      {"--n=0", "option --n needs a whole number from 1 to 999999, not '0'"},
-      {"--n=5x", "option --n needs a whole number from 1 to 999999, not '5x'"},
-      {"--m=1000000", "option --m needs a whole number from 0 to 999999, not '1000000'"},
-      {"--t=-1", "option --t needs a whole number from 0 to 9223372036854775807, not '-1'"},
+      {"--n=0", "option '--n' needs a whole number from 1 to 999999, not '0'"},
+      {"--n=5x", "option '--n' needs a whole number from 1 to 999999, not '5x'"},
+      {"--m=1000000", "option '--m' needs a whole number from 0 to 999999, not '1000000'"},
+      {"--t=-1", "option '--t' needs a whole number from 0 to 9223372036854775807, not '-1'"},
       {"--vmin=-9223372036854775809",
-       "option --vmin needs a whole number from -9223372036854775808 to 9223372036854775807, not "
+       "option '--vmin' needs a whole number from -9223372036854775808 to 9223372036854775807, not "
        "'-9223372036854775809'"},
-      {"--mix=101", "option --mix needs a whole number from 0 to 100, not '101'"},
-      {"--seed=-1", "option --seed needs an unsigned 64-bit number, not '-1'"},
+      {"--mix=101", "option '--mix' needs a whole number from 0 to 100, not '101'"},
+      {"--seed=-1", "option '--seed' needs an unsigned 64-bit number, not '-1'"},
       {"--n=5 --m=3", "--m=3 is below n-1 = 4: so few edges cannot connect the graph"},
       {"--vmin=3 --vmax=2", "--vmin=3 is above --vmax=2"},
       {"--zmin=1 --zmax=0", "--zmin=1 is above --zmax=0"},
@@ -155,7 +104,7 @@ TEST(Generator, RefusesCommandLines) {
        "an exact shape with extra edges needs two weight values, but --wmin = --wmax = 5"},
   };
   for (const auto &c : cases) {
-    const GenRun run = run_gen(c.arguments);
+    const ProcessRun run = run_gen(c.arguments);
     EXPECT_EQ(run.status, 3) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(run.error, std::string("gen: ") + c.message + " (see 'gen --help')\n") << c.arguments;
@@ -165,14 +114,14 @@ TEST(Generator, RefusesCommandLines) {
 TEST(Generator, HelpAndVersion) {
   // --help answers even after options that would be refused once read.
   for (const char *arguments : {"--help", "--n=0 --help"}) {
-    const GenRun help = run_gen(arguments);
+    const ProcessRun help = run_gen(arguments);
     EXPECT_EQ(help.status, 0) << arguments;
     EXPECT_EQ(help.error, "") << arguments;
     EXPECT_EQ(help.out.rfind("Usage: gen [OPTION]... > INSTANCE\n", 0), 0u) << arguments;
     for (const char *part : {"--exact-shape", "--noise", "--version", "chains", "Exit status"})
       EXPECT_NE(help.out.find(part), std::string::npos) << arguments << ": " << part;
   }
-  const GenRun version = run_gen("--version");
+  const ProcessRun version = run_gen("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.error, "");
   EXPECT_TRUE(
@@ -184,17 +133,18 @@ TEST(Generator, ReportsWriteErrors) {
   const struct {
     const char *name, *arguments;
     Sink sink;
+    long file_size_limit;  // room for the one-line message, not for the instance
     const char *reason;
   } cases[] = {
       // A small instance fails only when standard output is flushed and closed at the end.
-      {"full disk, small instance", "--n=1", Sink::full_disk, "No space left on device"},
-      {"full disk, instance larger than the buffer", "--n=200000", Sink::full_disk,
+      {"full disk, small instance", "--n=1", Sink::full_disk, -1, "No space left on device"},
+      {"full disk, instance larger than the buffer", "--n=200000", Sink::full_disk, -1,
        "No space left on device"},
-      {"closed standard output", "--n=1", Sink::closed, "Bad file descriptor"},
-      {"file-size limit", "--n=1000", Sink::small_file_limit, "File too large"},
+      {"closed standard output", "--n=1", Sink::closed, -1, "Bad file descriptor"},
+      {"file-size limit", "--n=1000", Sink::file, 4096, "File too large"},
   };
   for (const auto &c : cases) {
-    const GenRun run = run_gen(c.arguments, c.sink);
+    const ProcessRun run = run_gen(c.arguments, c.sink, c.file_size_limit);
     EXPECT_EQ(run.status, 2) << c.name;
     EXPECT_EQ(run.error, std::string("gen: standard output: cannot be written: ") + c.reason + "\n")
         << c.name;
