@@ -5,12 +5,30 @@ FUZZ_BUILD := build-fuzz
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
 JOBS ?= $(shell nproc)
-PACKAGES := cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+PREFIX ?= /usr/local
 
-.PHONY: all run test sanitize bench stress fuzz deps clean
+# The Debian packages each target needs: the solver and the generator need only a compiler; man
+# pages need help2man, the package dpkg-shlibdeps and file, the tests all of those (one of them
+# installs and packages the build) and GoogleTest and Google Benchmark; fuzzing needs clang.
+BUILD_PACKAGES := cmake make g++
+INSTALL_PACKAGES := $(BUILD_PACKAGES) help2man
+PACKAGE_PACKAGES := $(INSTALL_PACKAGES) dpkg-dev file
+TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
+FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
+# Configures $(BUILD) again with its settings (solver-only if it is new), so that a help2man
+# installed since it was set up is found.
+RECONFIGURE = @if [ -f $(BUILD)/CMakeCache.txt ]; then cmake $(BUILD); \
+	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; fi
+
+.PHONY: all run test sanitize bench stress fuzz install package clean
+.PHONY: deps deps-install deps-package deps-test deps-fuzz configure-tests
+
+# A first `make` sets $(BUILD) up for the solver and the generator alone; the targets that need the
+# tests turn them on there.
 all: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Solves the bundled example in a scratch directory and shows "9.out".
@@ -18,38 +36,72 @@ run: all
 	@dir=$$(mktemp -d) && cp examples/9.in "$$dir/" && (cd "$$dir" && "$(CURDIR)/$(BUILD)/solver") \
 	  && cat "$$dir/9.out" && echo && rm -rf "$$dir"
 
-test: all
+test: configure-tests
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report.
-sanitize: deps
-	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first
+# report. Configured every time, so a help2man installed since the first run is found.
+sanitize: deps-test
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Wall-clock medians, peak memory and a phase-by-phase profile on three standard instances.
-bench: all
+bench: configure-tests
+	cmake --build $(BUILD) -j$(JOBS)
 	bench/run $(BUILD)
 
 # A randomized sweep against the references for STRESS_SECONDS; prints the seed of any failure.
-stress: all
+stress: configure-tests
+	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/stress --seconds=$(STRESS_SECONDS)
 
+# Installs the tools, their man pages and bash completion under PREFIX (DESTDIR is honoured).
+install: deps-install
+	$(RECONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Builds $(BUILD)/pathmax_VERSION_ARCH.deb.
+package: deps-package
+	$(RECONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && cpack -G DEB
+
+# Turns the tests on in $(BUILD), configuring it if need be.
+configure-tests: deps-test
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+
+
 # Each fuzz target for FUZZ_SECONDS (libFuzzer, built with clang).
-fuzz: deps
+fuzz: deps-fuzz
 	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
 	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Installs the Debian packages the build needs, only when one is missing.
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+# Installs those of the Debian packages $(1) that are missing (a removed package whose
+# configuration files remain counts as missing).
+define install_missing
+	@missing=$$(for p in $(1); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q ' installed$$' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:" $$missing; \
 	  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(BUILD_PACKAGES))
+deps-install:
+	$(call install_missing,$(INSTALL_PACKAGES))
+deps-package:
+	$(call install_missing,$(PACKAGE_PACKAGES))
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES))
+deps-fuzz:
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

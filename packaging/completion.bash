@@ -1,0 +1,83 @@
+# Bash completion for the pathmax tools, installed once under each command's name. A tool's options
+# are one entry below: NAME for a flag, NAME:KIND for an option that takes a value, where KIND is
+# file, dir, number (nothing to offer) or the words it accepts as word|word|...; _pathmax_operands
+# gives the KIND of the words that are not options, none when a tool takes none. A new tool needs
+# one entry in each table.
+# declare -g: bash-completion sources this file inside a function.
+declare -gA _pathmax_options=(
+  [pathmax-solver]='-o:file --output:file --trace:file --out-dir:dir -j:number --jobs:number
+    --help --version'
+  [pathmax-gen]='--n:number --m:number --t:number
+    --shape:random|path|star|caterpillar|binary|broom|chains
+    --vmin:number --vmax:number --zmin:number --zmax:number --wmin:number --wmax:number
+    --seed:number --mix:number --ties --exact-shape --noise --help --version'
+)
+declare -gA _pathmax_operands=(
+  [pathmax-solver]=file
+  [pathmax-gen]=none
+)
+
+# Prints the KIND of option $2 of command $1; fails when $2 is not an option that takes a value.
+_pathmax_kind() {
+  local spec
+  for spec in ${_pathmax_options[$1]-}; do
+    if [[ $spec == "$2":* ]]; then
+      printf '%s\n' "${spec#*:}"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Sets COMPREPLY to the values of KIND $1 that start with $2.
+_pathmax_values() {
+  case $1 in
+    file)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$2")
+      ;;
+    dir)
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -d -- "$2")
+      ;;
+    number | none) COMPREPLY=() ;;
+    *) mapfile -t COMPREPLY < <(compgen -W "${1//|/ }" -- "$2") ;;
+  esac
+}
+
+# The words come from the line itself, so "--shape=ch" is one word whatever COMP_WORDBREAKS holds.
+_pathmax() {
+  local command=${1##*/}
+  local line=${COMP_LINE:0:COMP_POINT}
+  local current=${line##*[[:space:]]}
+  local -a before
+  read -ra before <<<"${line%"$current"}"
+  local previous= kind option spec
+  ((${#before[@]})) && previous=${before[-1]}
+  COMPREPLY=()
+  if [[ $current == --*=* ]]; then
+    option=${current%%=*}
+    kind=$(_pathmax_kind "$command" "$option") || return 0
+    _pathmax_values "$kind" "${current#*=}"
+    # Bash replaces only the part after the "=" when "=" breaks words.
+    [[ $COMP_WORDBREAKS == *=* ]] || COMPREPLY=("${COMPREPLY[@]/#/$option=}")
+  elif [[ $previous == -* ]] && kind=$(_pathmax_kind "$command" "$previous"); then
+    _pathmax_values "$kind" "$current"
+  elif [[ $current == -* ]]; then
+    local -a names=()
+    for spec in ${_pathmax_options[$command]-}; do
+      if [[ $spec == --*:* ]]; then
+        names+=("${spec%%:*}=")
+      else
+        names+=("${spec%%:*}")
+      fi
+    done
+    mapfile -t COMPREPLY < <(compgen -W "${names[*]}" -- "$current")
+    [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
+  else
+    _pathmax_values "${_pathmax_operands[$command]-file}" "$current"
+  fi
+  return 0
+}
+
+complete -F _pathmax "${!_pathmax_options[@]}"
