@@ -1,5 +1,5 @@
 # Writes PAGE (NAME.1.gz) from the --help and --version of TOOL; run at build time as
-#   cmake -DHELP2MAN=... -DTOOL=... -DNAME=... -DSUMMARY=... -DVERSION=... -DPAGE=... -P man_page.cmake
+#   cmake -DHELP2MAN=... -DTOOL=... -DNAME=... -DSUMMARY=... -DPAGE=... -P man_page.cmake
 # The tools name themselves after argv[0], so help2man runs TOOL through a link called NAME and
 # the page speaks of the installed command.
 get_filename_component(dir ${PAGE} DIRECTORY)
@@ -8,16 +8,8 @@ set(link ${dir}/links/${NAME})
 file(REMOVE ${link})
 file(CREATE_LINK ${TOOL} ${link} SYMBOLIC)
 
-# A tool whose --version has not landed yet still gets a page, with the project's version.
-execute_process(COMMAND ${link} --version RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-set(version_option)
-if(NOT status EQUAL 0)
-  message(STATUS "${NAME} --version fails: its man page gives the project's version")
-  set(version_option "--version-string=${NAME} (pathmax) ${VERSION}")
-endif()
-
 string(REGEX REPLACE "[.]gz$" "" plain_page ${PAGE})
-execute_process(COMMAND ${HELP2MAN} --no-info --name=${SUMMARY} ${version_option}
+execute_process(COMMAND ${HELP2MAN} --no-info --name=${SUMMARY}
                         --output=${plain_page} ${link}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
