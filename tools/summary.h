@@ -1,0 +1,34 @@
+// The figures a setter reads to judge a test's strength; one pass over the instance.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/edge_pairs.h"
+#include "tools/instance.h"
+#include "tools/strict_form.h"
+#include "tools/tree_facts.h"
+
+struct Span {
+  std::int64_t low, high;
+};
+
+// A bound the setter gave, and whether the instance meets it exactly.
+struct BoundReach {
+  std::string option;  // "--max-n", "--vmin", ...
+  std::int64_t limit;
+  std::optional<std::int64_t> seen;  // the instance's own extreme; none in an empty list
+  bool reached() const { return seen && *seen == limit; }
+};
+
+struct Summary {
+  std::int64_t n, m, t;
+  EdgePairs pairs;
+  TreeFacts tree;
+  std::optional<Span> values, weights, amounts;  // none for an empty list
+  std::vector<BoundReach> bounds;                // in option order
+};
+
+Summary summarize(const Instance &instance, const SetterBounds &bounds, const TreeFacts &tree);

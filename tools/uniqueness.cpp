@@ -1,0 +1,77 @@
+// The components before a group are the same whatever order earlier groups took, so each group
+// is judged on its own; a cycle's closing edge and any group edge on that cycle can trade places.
+#include "tools/uniqueness.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "tools/disjoint_sets.h"
+
+namespace {
+
+struct Entry {
+  std::int64_t w;
+  std::uint64_t pair;  // smaller endpoint in the high half, larger in the low half
+  std::int32_t index;
+};
+
+// A group edge between two components, named by their roots before the group.
+struct Crossing {
+  std::int32_t a, b, index;
+};
+
+// The first edge on the path from `from` to `to` through `taken`, a forest on component roots.
+std::int32_t edge_on_path(const std::vector<Crossing> &taken, std::int32_t from, std::int32_t to) {
+  std::unordered_map<std::int32_t, std::vector<const Crossing *>> around;
+  for (const Crossing &c : taken) {
+    around[c.a].push_back(&c);
+    around[c.b].push_back(&c);
+  }
+  // Search backwards from `to`, so that each root's way points towards `to`.
+  std::unordered_map<std::int32_t, const Crossing *> way{{to, nullptr}};
+  std::vector<std::int32_t> frontier{to};
+  for (std::size_t head = 0; head < frontier.size(); ++head) {
+    const std::int32_t x = frontier[head];
+    for (const Crossing *c : around[x]) {
+      const std::int32_t y = c->a == x ? c->b : c->a;
+      if (way.emplace(y, c).second) frontier.push_back(y);
+    }
+  }
+  return way.at(from)->index;
+}
+
+}  // namespace
+
+std::optional<Exchange> exchangeable_edges(std::int64_t n, const std::vector<Edge> &edges) {
+  std::vector<Entry> sorted;
+  sorted.reserve(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const Edge &e = edges[i];
+    if (e.u == e.v) continue;
+    const std::uint64_t low = static_cast<std::uint64_t>(std::min(e.u, e.v));
+    const std::uint64_t high = static_cast<std::uint64_t>(std::max(e.u, e.v));
+    sorted.push_back({e.w, low << 32 | high, static_cast<std::int32_t>(i)});
+  }
+  std::sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) {
+    return a.w != b.w ? a.w < b.w : a.pair < b.pair;
+  });
+
+  DisjointSets sets(n);
+  std::vector<Crossing> group;
+  for (std::size_t first = 0, last; first < sorted.size(); first = last) {
+    group.clear();
+    for (last = first; last < sorted.size() && sorted[last].w == sorted[first].w; ++last) {
+      const Entry &e = sorted[last];
+      if (last > first && e.pair == sorted[last - 1].pair) continue;  // the same tree pair
+      const std::int32_t a = sets.find(static_cast<std::int32_t>(e.pair >> 32));
+      const std::int32_t b = sets.find(static_cast<std::int32_t>(e.pair & 0xffffffff));
+      if (a != b) group.push_back({a, b, e.index});
+    }
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      if (sets.join(group[k].a, group[k].b)) continue;
+      const std::vector<Crossing> taken(group.begin(), group.begin() + k);
+      return Exchange{edge_on_path(taken, group[k].a, group[k].b), group[k].index};
+    }
+  }
+  return std::nullopt;
+}
