@@ -28,13 +28,12 @@ void add_range(std::vector<BoundReach> &reach, const ValueRange &range,
 
 }  // namespace
 
-Summary summarize(const Instance &instance, const SetterBounds &bounds, const TreeFacts &tree) {
+Summary summarize(const Instance &instance, const SetterBounds &bounds) {
   Summary summary;
   summary.n = instance.n;
   summary.m = instance.m;
   summary.t = instance.t;
   summary.pairs = count_edge_pairs(instance.n, instance.edges);
-  summary.tree = tree;
   summary.values = span_of(instance.values, [](std::int64_t value) { return value; });
   summary.weights = span_of(instance.edges, [](const Edge &e) { return e.w; });
   summary.amounts = span_of(instance.operations, [](const Operation &op) { return op.z; });

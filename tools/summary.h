@@ -26,9 +26,10 @@ struct BoundReach {
 struct Summary {
   std::int64_t n, m, t;
   EdgePairs pairs;
-  TreeFacts tree;
+  TreeFacts tree;                                // filled in by the caller, from tree_facts()
   std::optional<Span> values, weights, amounts;  // none for an empty list
   std::vector<BoundReach> bounds;                // in option order
 };
 
-Summary summarize(const Instance &instance, const SetterBounds &bounds, const TreeFacts &tree);
+// Everything but the tree facts.
+Summary summarize(const Instance &instance, const SetterBounds &bounds);

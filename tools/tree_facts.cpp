@@ -2,31 +2,24 @@
 #include "tools/tree_facts.h"
 
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 #include "app/driver.h"
 #include "graph/least_tree.h"
-#include "io/number_io.h"
 #include "segment/chain_climb.h"
 #include "tree/link_cut_tree.h"
 
-TreeFacts tree_facts(const std::string &text, const char *name, const Instance &instance) {
-  input.bind(text.data(), text.size(), name);
-  read_header();
-  least_tree.solve();
-  link_cut_tree.solve();
+namespace {
 
+// Climbs operations[first, last) and counts their segments and vertices; reads only tables that
+// no thread writes any more.
+TreeFacts climb_operations(const std::vector<Operation> &operations, std::size_t first,
+                           std::size_t last) {
   TreeFacts facts;
-  for (std::int32_t x = 1; x <= n; ++x) {
-    facts.height = std::max<std::int64_t>(facts.height, deep[x]);
-    facts.heavy_chains += top[x] == x;
-  }
-  // The climb carries the segment-tree leaf of each position along; only positions count here,
-  // so the position table stands in for the leaves.
-  load_chain_steps(pos);
-  static Path paths[max_paths];
-  const std::vector<Operation> &operations = instance.operations;
-  for (std::size_t done = 0; done < operations.size(); done += max_paths) {
-    const int size = static_cast<int>(std::min<std::size_t>(max_paths, operations.size() - done));
+  Path paths[max_paths];
+  for (std::size_t done = first; done < last; done += max_paths) {
+    const int size = static_cast<int>(std::min<std::size_t>(max_paths, last - done));
     for (int i = 0; i < size; ++i) {
       paths[i].x = pos[operations[done + i].x];
       paths[i].y = pos[operations[done + i].y];
@@ -41,6 +34,43 @@ TreeFacts tree_facts(const std::string &text, const char *name, const Instance &
       facts.path_vertices += vertices;
       facts.longest_path = std::max(facts.longest_path, vertices);
     }
+  }
+  return facts;
+}
+
+}  // namespace
+
+void build_solver_tree() {
+  read_header();
+  least_tree.solve();
+  link_cut_tree.solve();
+  // The climb carries the segment-tree leaf of each position along; only positions count here,
+  // so the position table stands in for the leaves.
+  load_chain_steps(pos);
+}
+
+TreeFacts tree_facts(const Instance &instance, int threads) {
+  const std::vector<Operation> &operations = instance.operations;
+  std::vector<TreeFacts> parts(static_cast<std::size_t>(threads));
+  std::vector<std::thread> workers;
+  for (int k = 0; k < threads; ++k) {
+    const std::size_t first = operations.size() * k / threads;
+    const std::size_t last = operations.size() * (k + 1) / threads;
+    workers.emplace_back(
+        [&, k, first, last] { parts[k] = climb_operations(operations, first, last); });
+  }
+  for (std::thread &worker : workers) worker.join();
+
+  TreeFacts facts;
+  for (std::int32_t x = 1; x <= instance.n; ++x) {
+    facts.height = std::max<std::int64_t>(facts.height, deep[x]);
+    facts.heavy_chains += top[x] == x;
+  }
+  for (const TreeFacts &part : parts) {
+    facts.segments += part.segments;
+    facts.most_segments = std::max(facts.most_segments, part.most_segments);
+    facts.path_vertices += part.path_vertices;
+    facts.longest_path = std::max(facts.longest_path, part.longest_path);
   }
   return facts;
 }

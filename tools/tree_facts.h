@@ -1,11 +1,9 @@
 // Facts about the tree the solver builds, taken from the solver's own phases so that they are
 // those of its tree: its reading, Kruskal and heavy-path decomposition, then the chain climb of
-// every operation. O(m log m + t log n).
+// every operation. O(m log m + t log n), the climbs shared among threads.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "tools/instance.h"
 
@@ -18,5 +16,10 @@ struct TreeFacts {
   std::int64_t longest_path = 0;
 };
 
-// `text` must have passed the strict pass, as `instance`; `name` names it in any refusal.
-TreeFacts tree_facts(const std::string &text, const char *name, const Instance &instance);
+// Runs the solver's reading and tree phases on the input its reader is bound to. It writes only
+// the solver's own tables, so the strict pass may read the same bytes meanwhile.
+void build_solver_tree();
+
+// The facts of the tree build_solver_tree() left, for `instance`, the strict pass's reading of
+// the same input; the operations are climbed on `threads` threads.
+TreeFacts tree_facts(const Instance &instance, int threads);

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "io/fail.h"
 #include "io/number_io.h"
@@ -100,17 +103,23 @@ std::string load(const std::string &operand, const char *name) {
   std::size_t chunk = 1 << 20;
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
     chunk = static_cast<std::size_t>(status.st_size) + 1;
-  for (std::size_t used = 0;;) {
-    text.resize(used + chunk);
-    const ssize_t got = ::read(descriptor, &text[used], chunk);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) text.resize(used + chunk);
+    const ssize_t got = ::read(descriptor, &text[used], text.size() - used);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) fail_file(name, "cannot be read: %s", std::strerror(errno));
-    used += static_cast<std::size_t>(got);
-    text.resize(used);
     if (got == 0) break;
+    used += static_cast<std::size_t>(got);
   }
+  text.resize(used);
   if (descriptor != 0) close(descriptor);
   return text;
+}
+
+int climb_threads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u));
 }
 
 int run(int argc, char **argv) {
@@ -123,13 +132,18 @@ int run(int argc, char **argv) {
 
   const std::string text = load(operand, name.c_str());
   try {
-    // Refusals name the input through the reader's binding.
+    // The solver's reader takes the same bytes, and refusals name the input through it.
     input.bind(text.data(), text.size(), name.c_str());
+    // The solver's phases build their tree while the strict pass reads. Should the strict pass
+    // refuse, the future's destructor waits for them and drops whatever they found.
+    std::future<void> solver_tree = std::async(std::launch::async, build_solver_tree);
     const Instance instance = read_strict(text, bounds);
     const Fragility fragility = assess_fragility(instance);
     if (strict && !fragility.warnings.empty())
       fail_input("%s", fragility.warnings.front().message.c_str());
-    const Summary summary = summarize(instance, bounds, tree_facts(text, name.c_str(), instance));
+    Summary summary = summarize(instance, bounds);
+    solver_tree.get();
+    summary.tree = tree_facts(instance, climb_threads());
     (json ? print_json : print_text)(stdout, name, fragility, summary);
   } catch (const Refusal &refusal) {
     if (!json || refusal.status != exit_bad_input) throw;
