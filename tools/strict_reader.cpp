@@ -46,6 +46,8 @@ std::int64_t StrictReader::number(const Item &item, char separator) {
     refuse_at(p, prefix(item) + "expected " + field_phrase(item) + ", found " + found(p));
   }
   number_start = cur;
+  number_line = line;
+  number_column = cur - line_start + 1;
   const char *digits = p;
   std::uint64_t magnitude = 0;
   // 19 digits always fit in 64 unsigned bits; a 20th means the number is out of range.
@@ -84,8 +86,8 @@ void StrictReader::refuse_number(const Item &item, const std::string &what) cons
                    number_end - number_start > shown ? shown : number_end - number_start);
   if (number_end - number_start > shown)
     text += "... (" + std::to_string(number_end - number_start) + " characters)";
-  refuse_at(number_start,
-            prefix(item) + item.field + (item.index == 0 ? " = " : " ") + text + " " + what);
+  fail_at(number_line, number_column,
+          prefix(item) + item.field + (item.index == 0 ? " = " : " ") + text + " " + what);
 }
 
 void StrictReader::refuse_at(const char *where, const std::string &message) const {

@@ -43,6 +43,7 @@ class StrictReader {
   const char *cur, *end;
   const char *line_start;
   std::int64_t line = 1;
-  const char *number_start = nullptr;  // the number last read, for refuse_number
-  const char *number_end = nullptr;
+  // The number last read, for refuse_number.
+  const char *number_start = nullptr, *number_end = nullptr;
+  std::int64_t number_line = 0, number_column = 0;
 };
