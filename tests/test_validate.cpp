@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/families.h"
@@ -200,7 +203,7 @@ TEST(Validate, RefusesWhatTheSolverCannotTake) {
       {"operation vertex n + 1",
        {},
        "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 4 1\n",
-       "line 6, column 3: operation 1 of 2: y 4 is outside the vertices 1 to 3"},
+       "line 6, column 3: operation 1 of 2: vertex y 4 is outside the vertices 1 to 3"},
       {"a disconnected graph, before a broken operation",
        {},
        "4 3 1\n0 0 0 0\n1 2 1\n2 1 1\n3 3 1\n1 1 x\n",
@@ -437,6 +440,75 @@ TEST(Validate, AcceptsTheGeneratorsOutputOfEveryShape) {
   const int height = std::stoi(json_number(path.out, "tree_height"));
   EXPECT_GE(height, 50);
   EXPECT_EQ(json_number(path.out, "heavy_chains"), height == 99 ? "1" : "2");
+}
+
+// The tree facts of an instance whose weights are distinct, by a plain walk: Kruskal, depths
+// from vertex 1, and each path climbed vertex by vertex. Every chain ends at one leaf.
+struct WalkedTree {
+  std::int64_t height = 0, leaves = 0, path_vertices = 0, longest_path = 0, t = 0;
+};
+
+WalkedTree walk_tree(const std::string &text) {
+  std::istringstream in(text);
+  std::int64_t n, m, value;
+  WalkedTree walked;
+  in >> n >> m >> walked.t;
+  for (std::int64_t i = 0; i < n; ++i) in >> value;
+  std::vector<std::tuple<std::int64_t, int, int>> edges(m);
+  for (auto &[w, u, v] : edges) in >> u >> v >> w;
+  std::sort(edges.begin(), edges.end());
+  std::vector<int> part(n + 1), depth(n + 1, -1), father(n + 1, 0), children(n + 1, 0);
+  std::vector<std::vector<int>> around(n + 1);
+  for (int x = 1; x <= n; ++x) part[x] = x;
+  const std::function<int(int)> find = [&](int x) {
+    return part[x] == x ? x : part[x] = find(part[x]);
+  };
+  for (const auto &[w, u, v] : edges) {
+    if (find(u) == find(v)) continue;
+    part[find(u)] = find(v);
+    around[u].push_back(v);
+    around[v].push_back(u);
+  }
+  std::vector<int> queue{1};
+  depth[1] = 0;
+  for (std::size_t head = 0; head < queue.size(); ++head)
+    for (const int y : around[queue[head]])
+      if (depth[y] < 0) {
+        depth[y] = depth[queue[head]] + 1;
+        father[y] = queue[head];
+        ++children[queue[head]];
+        queue.push_back(y);
+      }
+  for (int x = 1; x <= n; ++x) {
+    walked.height = std::max<std::int64_t>(walked.height, depth[x]);
+    walked.leaves += children[x] == 0;
+  }
+  for (std::int64_t i = 0; i < walked.t; ++i) {
+    int x, y;
+    in >> x >> y >> value;
+    std::int64_t vertices = 1;
+    for (; x != y; ++vertices) (depth[x] > depth[y] ? x : y) = father[depth[x] > depth[y] ? x : y];
+    walked.path_vertices += vertices;
+    walked.longest_path = std::max(walked.longest_path, vertices);
+  }
+  return walked;
+}
+
+TEST(Validate, ReportsTheFactsOfTheSolversTree) {
+  for (const char *shape : shapes) {
+    const std::string instance = generate(std::string("--n=300 --t=80 --shape=") + shape);
+    const WalkedTree walked = walk_tree(instance);
+    const std::string json = run_validator({"--json", "-"}, instance).out;
+    EXPECT_EQ(json_number(json, "tree_height"), std::to_string(walked.height)) << shape;
+    EXPECT_EQ(json_number(json, "heavy_chains"), std::to_string(walked.leaves)) << shape;
+    const std::size_t path = json.find("\"path_vertices\":");
+    ASSERT_NE(path, std::string::npos) << json;
+    EXPECT_EQ(json_number(json.substr(path), "largest"), std::to_string(walked.longest_path))
+        << shape;
+    EXPECT_NEAR(std::stod(json_number(json.substr(path), "mean")),
+                static_cast<double>(walked.path_vertices) / walked.t, 1e-3)
+        << shape;
+  }
 }
 
 TEST(Validate, WarnsOnTheGeneratorsTiesAndWideValues) {

@@ -120,8 +120,8 @@ Instance read_strict(const std::string &text, const SetterBounds &bounds) {
       std::min<std::size_t>(static_cast<std::size_t>(t), reader.bytes_left() / 6 + 1));
   for (std::int64_t i = 1; i <= t; ++i) {
     Operation op;
-    op.x = vertex(reader, {"operation", i, t, "x"}, ' ', n);
-    op.y = vertex(reader, {"operation", i, t, "y"}, ' ', n);
+    op.x = vertex(reader, {"operation", i, t, "vertex x"}, ' ', n);
+    op.y = vertex(reader, {"operation", i, t, "vertex y"}, ' ', n);
     const Item amount{"operation", i, t, "amount"};
     op.z = reader.number(amount, '\n');
     in_range(reader, amount, op.z, bounds.amounts, "zmin", "zmax");
