@@ -3,7 +3,6 @@
 #include "tools/uniqueness.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "tools/disjoint_sets.h"
 
@@ -20,24 +19,35 @@ struct Crossing {
   std::int32_t a, b, index;
 };
 
-// The first edge on the path from `from` to `to` through `taken`, a forest on component roots.
-std::int32_t edge_on_path(const std::vector<Crossing> &taken, std::int32_t from, std::int32_t to) {
-  std::unordered_map<std::int32_t, std::vector<const Crossing *>> around;
+// The first edge on the path from `from` to `to` through `taken`, a forest on component roots
+// (vertices 1 to n): adjacency in one table, then a search back from `to`. Runs once, O(n + m).
+std::int32_t edge_on_path(std::int64_t n, const std::vector<Crossing> &taken, std::int32_t from,
+                          std::int32_t to) {
+  const std::size_t vertices = static_cast<std::size_t>(n);
+  std::vector<std::int32_t> start(vertices + 2, 0), around(2 * taken.size());
   for (const Crossing &c : taken) {
-    around[c.a].push_back(&c);
-    around[c.b].push_back(&c);
+    ++start[c.a + 1];
+    ++start[c.b + 1];
   }
-  // Search backwards from `to`, so that each root's way points towards `to`.
-  std::unordered_map<std::int32_t, const Crossing *> way{{to, nullptr}};
-  std::vector<std::int32_t> frontier{to};
+  for (std::size_t x = 1; x <= vertices + 1; ++x) start[x] += start[x - 1];
+  std::vector<std::int32_t> filled(start.begin(), start.end() - 1);
+  for (std::size_t k = 0; k < taken.size(); ++k) {
+    around[filled[taken[k].a]++] = static_cast<std::int32_t>(k);
+    around[filled[taken[k].b]++] = static_cast<std::int32_t>(k);
+  }
+  // way[x]: the crossing that leads from x one step towards `to`; -1 while x is unreached.
+  std::vector<std::int32_t> way(vertices + 1, -1), frontier{to};
   for (std::size_t head = 0; head < frontier.size(); ++head) {
     const std::int32_t x = frontier[head];
-    for (const Crossing *c : around[x]) {
-      const std::int32_t y = c->a == x ? c->b : c->a;
-      if (way.emplace(y, c).second) frontier.push_back(y);
+    for (std::int32_t j = start[x]; j < start[x + 1]; ++j) {
+      const Crossing &c = taken[around[j]];
+      const std::int32_t y = c.a == x ? c.b : c.a;
+      if (y == to || way[y] >= 0) continue;
+      way[y] = around[j];
+      frontier.push_back(y);
     }
   }
-  return way.at(from)->index;
+  return taken[way[from]].index;
 }
 
 }  // namespace
@@ -70,7 +80,7 @@ std::optional<Exchange> exchangeable_edges(std::int64_t n, const std::vector<Edg
     for (std::size_t k = 0; k < group.size(); ++k) {
       if (sets.join(group[k].a, group[k].b)) continue;
       const std::vector<Crossing> taken(group.begin(), group.begin() + k);
-      return Exchange{edge_on_path(taken, group[k].a, group[k].b), group[k].index};
+      return Exchange{edge_on_path(n, taken, group[k].a, group[k].b), group[k].index};
     }
   }
   return std::nullopt;
