@@ -334,6 +334,20 @@ TEST(Validate, NamesItsInputAndRefusesUnusableOnes) {
   EXPECT_EQ(help.out.rfind("Usage: validate [OPTION]... [IN]\n", 0), 0u);
 }
 
+// A pipe hands the input over in pieces, unlike a file, whose size is known at the start.
+TEST(Validate, ReadsStandardInputThroughAPipe) {
+  const std::string options = "--n=100000 --t=100000 --shape=chains";
+  std::FILE *pipe =
+      popen(("'" GENERATOR_PATH "' " + options + " | '" VALIDATOR_PATH "' -").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) != 0;)
+    out.append(chunk, got);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(out, run_validator({"-"}, generate(options)).out);
+}
+
 struct WarningCase {
   const char *name;
   std::string input;
@@ -406,6 +420,14 @@ TEST(Validate, JsonCarriesTheVerdictAndTheSummary) {
             std::string::npos)
       << fragile.out;
   EXPECT_NE(fragile.out.find("\"edges\":[1,2]}],"), std::string::npos) << fragile.out;
+  const ValidatorRun strict =
+      run_validator({"--json", "--strict", "-"}, "3 3 0\n0 0 0\n1 2 1\n2 3 1\n1 3 1\n");
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.out.rfind("{\"input\":\"standard input\",\"verdict\":\"invalid\",\"error\":"
+                             "\"standard input: the spanning tree is not unique: edge 1 ",
+                             0),
+            0u)
+      << strict.out;
   const ValidatorRun invalid = run_validator({"--json", "-"}, "3 3 2\n1 \"2\n");
   EXPECT_EQ(invalid.status, 1);
   EXPECT_EQ(invalid.error, "");
