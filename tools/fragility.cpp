@@ -39,12 +39,11 @@ Fragility assess_fragility(const Instance &instance) {
                            "2^63 = 9223372036854775808";
     fragility.warnings.push_back(
         {"may-wrap", "values may pass the 64-bit limit: " + fragility.bound_note +
-                         ", so the answer may depend on the exact "
-                         "shape of the segment tree"});
+                         ", so the answer may depend on the exact shape of the segment tree"});
   } else {
     fragility.bound_note = bound +
-                           ", below 2^63 - 1000000007, so no value wraps and the answer "
-                           "is the plain sum of path maxima on the tree";
+                           ", below 2^63 - 1000000007, so no value wraps and the answer is the "
+                           "plain sum of path maxima on the tree";
   }
   return fragility;
 }
