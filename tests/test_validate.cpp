@@ -316,7 +316,7 @@ TEST(Validate, NamesItsInputAndRefusesUnusableOnes) {
       {"an empty range",
        {"--zmin=3", "--zmax=2"},
        3,
-       "validate: --zmin is above --zmax (see 'validate --help')\n"},
+       "validate: --zmin=3 is above --zmax=2 (see 'validate --help')\n"},
       {"a bound that is no number",
        {"--max-n=many"},
        3,

@@ -77,7 +77,8 @@ std::optional<std::int64_t> given(const CommandLine &line, const char *name, std
 ValueRange range(const CommandLine &line, const char *low, const char *high) {
   ValueRange range{given(line, low, INT64_MIN), given(line, high, INT64_MIN)};
   if (range.low && range.high && *range.low > *range.high)
-    fail_usage(std::string("--") + low + " is above --" + high);
+    fail_usage(std::string("--") + low + "=" + std::to_string(*range.low) + " is above --" + high +
+               "=" + std::to_string(*range.high));
   return range;
 }
 
