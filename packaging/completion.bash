@@ -11,10 +11,14 @@ declare -gA _pathmax_options=(
     --shape:random|path|star|caterpillar|binary|broom|chains
     --vmin:number --vmax:number --zmin:number --zmax:number --wmin:number --wmax:number
     --seed:number --mix:number --ties --exact-shape --noise --help --version'
+  [pathmax-validate]='--max-n:number --max-m:number --max-t:number --vmin:number --vmax:number
+    --wmin:number --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges
+    --strict --json --help --version'
 )
 declare -gA _pathmax_operands=(
   [pathmax-solver]=file
   [pathmax-gen]=none
+  [pathmax-validate]=file
 )
 
 # Prints the KIND of option $2 of command $1; fails when $2 is not an option that takes a value.

@@ -1,0 +1,49 @@
+// Extremes and bound checks over the lists the strict pass kept.
+#include "tools/validator/summary.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class List, class Number>
+std::optional<Span> span_of(const List &list, Number number) {
+  if (list.empty()) return std::nullopt;
+  Span span{number(list.front()), number(list.front())};
+  for (const auto &item : list) {
+    span.low = std::min(span.low, number(item));
+    span.high = std::max(span.high, number(item));
+  }
+  return span;
+}
+
+void add_range(std::vector<BoundReach> &reach, const ValueRange &range,
+               const std::optional<Span> &span, const char *low_option, const char *high_option) {
+  if (range.low)
+    reach.push_back(
+        {low_option, *range.low, span ? std::optional<std::int64_t>(span->low) : std::nullopt});
+  if (range.high)
+    reach.push_back(
+        {high_option, *range.high, span ? std::optional<std::int64_t>(span->high) : std::nullopt});
+}
+
+}  // namespace
+
+Summary summarize(const Instance &instance, const SetterBounds &bounds) {
+  Summary summary;
+  summary.n = instance.n;
+  summary.m = instance.m;
+  summary.t = instance.t;
+  summary.pairs = count_edge_pairs(instance.n, instance.edges);
+  summary.values = span_of(instance.values, [](std::int64_t value) { return value; });
+  summary.weights = span_of(instance.edges, [](const Edge &e) { return e.w; });
+  summary.amounts = span_of(instance.operations, [](const Operation &op) { return op.z; });
+
+  std::vector<BoundReach> &reach = summary.bounds;
+  if (bounds.max_n) reach.push_back({"--max-n", *bounds.max_n, instance.n});
+  if (bounds.max_m) reach.push_back({"--max-m", *bounds.max_m, instance.m});
+  if (bounds.max_t) reach.push_back({"--max-t", *bounds.max_t, instance.t});
+  add_range(reach, bounds.values, summary.values, "--vmin", "--vmax");
+  add_range(reach, bounds.weights, summary.weights, "--wmin", "--wmax");
+  add_range(reach, bounds.amounts, summary.amounts, "--zmin", "--zmax");
+  return summary;
+}

@@ -1,0 +1,33 @@
+// Magnitudes are taken in unsigned arithmetic, so that -2^63 has one.
+#include "tools/validator/wrap_bound.h"
+
+#include <algorithm>
+
+#include "app/driver.h"
+
+namespace {
+
+wide magnitude(std::int64_t x) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(x);
+  return x < 0 ? 0 - bits : bits;
+}
+
+}  // namespace
+
+WrapBound wrap_bound(const Instance &instance) {
+  wide largest = 0, amounts = 0;
+  for (std::int64_t value : instance.values) largest = std::max(largest, magnitude(value));
+  for (const Operation &op : instance.operations) amounts += magnitude(op.z);
+  const wide bound = largest + amounts;
+  // Each path maximum is added to a total below mod in magnitude before the remainder is taken.
+  return {bound, bound + (mod - 1) >= wide{1} << 63};
+}
+
+std::string decimal(wide value) {
+  std::string digits;
+  do {
+    digits += static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  } while (value != 0);
+  return std::string(digits.rbegin(), digits.rend());
+}
