@@ -2,6 +2,8 @@
 #include "app/batch.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,12 +11,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "app/job.h"
 #include "io/fail.h"
+#include "io/options.h"
 
 namespace {
 
@@ -31,8 +36,10 @@ void say(const std::string &line) {
   if (::write(2, text.data(), text.size()) < 0) return;  // nowhere left to report to
 }
 
-// The child's whole life: solve one instance and leave with its status.
-[[noreturn]] void solve_in_child(const Job &job) {
+// The child's whole life: solve one instance and leave with its status. It dies with the
+// batch, so that a harness that ends the batch ends its work too.
+[[noreturn]] void solve_in_child(const Job &job, pid_t batch) {
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != batch) _exit(exit_file_error);
   int status = 0;
   try {
     run_job(job);
@@ -43,42 +50,84 @@ void say(const std::string &line) {
   _exit(status);
 }
 
+// Refuses, before anything is solved, a batch whose answers would overwrite one another or
+// one of its inputs.
+void check_answers(const std::vector<std::string> &inputs, const std::string &directory) {
+  std::set<std::string> answers;
+  std::set<std::pair<dev_t, ino_t>> input_files;
+  for (const std::string &input : inputs) {
+    if (input == standard_stream) fail_usage("a batch reads files, not standard input");
+    const std::string answer = answer_path(directory, input);
+    if (!answers.insert(answer).second)
+      fail_usage("two inputs would share the answer file " + answer);
+    struct stat found;
+    if (stat(input.c_str(), &found) == 0) input_files.insert({found.st_dev, found.st_ino});
+  }
+  for (const std::string &answer : answers) {
+    struct stat found;
+    if (stat(answer.c_str(), &found) == 0 && input_files.count({found.st_dev, found.st_ino}))
+      fail_usage("the answer file " + answer + " is one of the inputs");
+  }
+}
+
 }  // namespace
 
 std::string answer_path(const std::string &directory, const std::string &input) {
   const std::size_t slash = input.rfind('/');
   std::string name = slash == std::string::npos ? input : input.substr(slash + 1);
-  if (name.size() >= 3 && name.compare(name.size() - 3, 3, ".in") == 0)
-    name.resize(name.size() - 3);
+  if (name.empty() || name == "." || name == "..")
+    fail_usage("the input " + input + " names no file");
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0) name.resize(name.size() - 3);
   return directory + "/" + name + ".out";
 }
 
+int available_processors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+  return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
 int run_batch(const std::vector<std::string> &inputs, const std::string &directory, int jobs) {
+  check_answers(inputs, directory);
   if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
     fail_file(directory.c_str(), "cannot be created: %s", std::strerror(errno));
   struct stat status;
   if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
     fail_file(directory.c_str(), "is not a directory");
+  // Every earlier answer goes before the first solve: a batch that is stopped part-way leaves
+  // none of them behind.
+  for (const std::string &input : inputs) empty_file(answer_path(directory, input));
+  // An inherited "ignore" would let the kernel reap the children before wait() sees them.
+  std::signal(SIGCHLD, SIG_DFL);
+  const pid_t batch = getpid();
   std::map<pid_t, Running> running;
   std::size_t next = 0;
   int worst = 0;
   while (next < inputs.size() || !running.empty()) {
     while (next < inputs.size() && running.size() < static_cast<std::size_t>(jobs)) {
-      const Job job{inputs[next], answer_path(directory, inputs[next]), ""};
+      const Job job{inputs[next], answer_path(directory, inputs[next]), std::nullopt};
       const pid_t child = fork();
-      if (child == 0) solve_in_child(job);
-      if (child < 0) {
-        say(inputs[next++] + ": cannot be solved: " + std::strerror(errno));
-        worst = std::max(worst, exit_file_error);
+      if (child == 0) solve_in_child(job, batch);
+      if (child > 0) {
+        running[child] = {inputs[next++], Clock::now()};
         continue;
       }
-      running[child] = {inputs[next++], Clock::now()};
+      // Out of processes for now: wait for a running one to end, or give this input up.
+      if (!running.empty()) break;
+      say(inputs[next++] + ": cannot be solved: " + std::strerror(errno));
+      worst = std::max(worst, exit_file_error);
     }
+    if (running.empty()) continue;
     int raw = 0;
     const pid_t done = wait(&raw);
-    if (done < 0) continue;  // interrupted; the children are still there
-    const Running finished = running[done];
-    running.erase(done);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      fail_file(directory.c_str(), "lost its solving processes: %s", std::strerror(errno));
+    }
+    const auto found = running.find(done);
+    if (found == running.end()) continue;
+    const Running finished = found->second;
+    running.erase(found);
     const double seconds = std::chrono::duration<double>(Clock::now() - finished.start).count();
     if (WIFEXITED(raw) && WEXITSTATUS(raw) == 0) {
       char line[64];
@@ -88,8 +137,7 @@ int run_batch(const std::vector<std::string> &inputs, const std::string &directo
       worst = std::max(worst, WEXITSTATUS(raw));
     } else {
       // Killed while writing, it may have left part of an answer.
-      const int answer = open(answer_path(directory, finished.input).c_str(), O_WRONLY | O_TRUNC);
-      if (answer >= 0) close(answer);
+      empty_file(answer_path(directory, finished.input));
       say(finished.input + ": the solve was ended by signal " + std::to_string(WTERMSIG(raw)) +
           " (" + strsignal(WTERMSIG(raw)) + ")");
       worst = std::max(worst, exit_file_error);

@@ -5,10 +5,16 @@
 #include <string>
 #include <vector>
 
-// DIR/NAME.out, NAME being the input's file name without a final ".in".
+// DIR/NAME.out, NAME being the input's file name without a final ".in"; refused with
+// exit_usage when the input names no file ("dir/", ".", "..").
 std::string answer_path(const std::string &directory, const std::string &input);
+
+// The number of processors this process may run on.
+int available_processors();
 
 // Solves every input into `directory` (created when missing), `jobs` at once, and prints one
 // line per instance on standard error: "<input>: ok <seconds> s", or its refusal. Returns 0
-// when every instance was solved, otherwise the largest status of a failed one.
+// when every instance was solved, otherwise the largest status of a failed one. Refused with
+// exit_usage before anything is solved when two inputs would share an answer file, or an
+// answer file is one of the inputs.
 int run_batch(const std::vector<std::string> &inputs, const std::string &directory, int jobs);

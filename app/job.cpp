@@ -21,14 +21,42 @@ namespace {
 
 bool is_standard(const std::string &path) { return path == standard_stream; }
 
+std::string shown_input(const std::string &path) {
+  return is_standard(path) ? "standard input" : path;
+}
+
+std::string shown_output(const std::string &path) {
+  return is_standard(path) ? "standard output" : path;
+}
+
+// What a path names, found through the standard stream `descriptor` for "-"; false when it
+// does not exist.
+bool identify(const std::string &path, int descriptor, struct stat &found) {
+  return is_standard(path) ? fstat(descriptor, &found) == 0 : stat(path.c_str(), &found) == 0;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // Refuses to truncate a file that is the input itself: that would lose the instance.
 void check_not_input(const std::string &path, const std::string &input) {
   struct stat written, read;
-  if (is_standard(path) || stat(path.c_str(), &written) != 0) return;
-  const bool same = is_standard(input) ? fstat(0, &read) == 0 : stat(input.c_str(), &read) == 0;
-  if (same && written.st_dev == read.st_dev && written.st_ino == read.st_ino)
+  if (!is_standard(path) && identify(path, 1, written) && identify(input, 0, read) &&
+      same_file(written, read))
     fail_file(shown_output(path).c_str(), "is the input %s itself, and is left as it is",
               shown_input(input).c_str());
+}
+
+// Refuses a trace that would go where the answer goes: their lines would mix in one file.
+// A terminal or /dev/null may take both.
+void check_apart(const std::string &trace, const std::string &answer) {
+  struct stat traced, answered;
+  if (identify(trace, 1, traced) && identify(answer, 1, answered) && same_file(traced, answered) &&
+      !S_ISCHR(traced.st_mode))
+    fail_file(shown_output(trace).c_str(),
+              "is where the answer goes (%s): a trace needs a file of its own",
+              shown_output(answer).c_str());
 }
 
 // Created or truncated before the input is opened, which may block (a FIFO with no writer),
@@ -60,55 +88,49 @@ int finish(std::FILE *file) {
   return !flushed ? flush_error : closed ? 0 : errno;
 }
 
-// A part of an answer must not pass for one: a file that was not completed is emptied.
-void empty(const std::string &path) {
-  if (is_standard(path)) return;
-  if (std::FILE *emptied = std::fopen(path.c_str(), "w")) std::fclose(emptied);
+void complete(std::FILE *&file, const std::string &path) {
+  const int error = finish(std::exchange(file, nullptr));
+  if (error != 0)
+    fail_file(shown_output(path).c_str(), "cannot be written: %s", std::strerror(error));
 }
 
 }  // namespace
 
-std::string shown_input(const std::string &path) {
-  return is_standard(path) ? "standard input" : path;
-}
-
-std::string shown_output(const std::string &path) {
-  return is_standard(path) ? "standard output" : path;
+void empty_file(const std::string &path) {
+  struct stat found;
+  if (is_standard(path) || stat(path.c_str(), &found) != 0 || !S_ISREG(found.st_mode)) return;
+  const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK);
+  if (descriptor >= 0) close(descriptor);
 }
 
 void run_job(const Job &job) {
-  const std::string input_name = shown_input(job.input);
-  const bool traced = !job.trace.empty();
   check_not_input(job.output, job.input);
-  if (traced) check_not_input(job.trace, job.input);
+  if (job.trace) check_not_input(*job.trace, job.input);
   // An answer for standard output is held in memory until the run has succeeded: a stream
   // cannot take back what it was given, and a failed run must leave no answer.
   char *held = nullptr;
   std::size_t held_size = 0;
   const bool holding = is_standard(job.output);
-  // Only files this run created are emptied on failure.
-  std::vector<const std::string *> created;
-  auto complete = [&](std::FILE *&file, const std::string &path) {
-    const int error = finish(std::exchange(file, nullptr));
-    if (error != 0)
-      fail_file(shown_output(path).c_str(), "cannot be written: %s", std::strerror(error));
-  };
+  std::vector<const std::string *> created;  // only these are emptied on failure
   try {
     output = holding ? open_memstream(&held, &held_size) : create(job.output);
     if (output == nullptr)
       fail_file("standard output", "cannot be held in memory: %s", std::strerror(errno));
     if (!holding) created.push_back(&job.output);
-    if (traced) {
-      trace = create(job.trace);
-      created.push_back(&job.trace);
+    if (job.trace) {
+      check_apart(*job.trace, job.output);
+      trace = create(*job.trace);
+      created.push_back(&*job.trace);
     }
+    const std::string input_name = shown_input(job.input);
     const int descriptor = open_input(job.input);
     input.bind(descriptor, input_name.c_str());
     solve_instance();
-    if (descriptor != 0) close(descriptor);
-    if (traced) complete(trace, job.trace);
+    if (!is_standard(job.input)) close(descriptor);
+    if (job.trace) complete(trace, *job.trace);
     if (holding) {
-      std::fclose(std::exchange(output, stdout));
+      if (std::fclose(std::exchange(output, stdout)) != 0)
+        fail_file("standard output", "cannot be held in memory: %s", std::strerror(errno));
       std::fwrite(held, 1, held_size, stdout);
     }
     complete(output, job.output);
@@ -116,7 +138,7 @@ void run_job(const Job &job) {
     for (std::FILE **file : {&output, &trace})
       if (*file != nullptr && *file != stdout) std::fclose(*file);
     output = trace = nullptr;
-    for (const std::string *path : created) empty(*path);
+    for (const std::string *path : created) empty_file(*path);
     std::free(held);
     throw;
   }

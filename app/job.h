@@ -2,6 +2,7 @@
 // files are opened, checked and closed here, and a failed run leaves no answer behind.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // "-" names standard input or standard output.
@@ -10,13 +11,13 @@ constexpr const char *standard_stream = "-";
 struct Job {
   std::string input;
   std::string output;
-  std::string trace;  // empty when no trace is wanted
+  std::optional<std::string> trace;
 };
 
-// The name messages give a file: the path as the user gave it, or the standard stream's name.
-std::string shown_input(const std::string &path);
-std::string shown_output(const std::string &path);
-
 // Solves the job's instance. A refusal escapes as Refusal, after the output and trace files
-// have been emptied.
+// this run created have been emptied.
 void run_job(const Job &job);
+
+// Empties `path` when it is a regular file, so that no part of an answer passes for one;
+// anything else (a FIFO, a device) is left alone, as reopening it could block.
+void empty_file(const std::string &path);

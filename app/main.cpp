@@ -1,10 +1,6 @@
 // The solver's command line: reads the options, solves one instance or a batch, and turns a
 // refusal into one line on standard error and an exit status.
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,11 +42,6 @@ const Tool solver_tool = {
     {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}},
 };
 
-int default_jobs() {
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
 int run(int argc, char **argv) {
   const CommandLine line = read_command_line(solver_tool, argc, argv);
   const GivenOption *output = line.last("output"), *trace = line.last("trace"),
@@ -59,14 +50,8 @@ int run(int argc, char **argv) {
     if (output != nullptr || trace != nullptr)
       fail_usage("--out-dir names every answer file itself: it takes neither --output nor --trace");
     if (line.operands.empty()) fail_usage("--out-dir needs at least one input");
-    std::set<std::string> answers;
-    for (const std::string &input : line.operands) {
-      if (input == standard_stream) fail_usage("a batch reads files, not standard input");
-      if (!answers.insert(answer_path(out_dir->value, input)).second)
-        fail_usage("two inputs would share the answer file " + answer_path(out_dir->value, input));
-    }
     const int parallel =
-        jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : default_jobs();
+        jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : available_processors();
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");
@@ -77,9 +62,9 @@ int run(int argc, char **argv) {
                : line.operands.empty() ? default_output
                                        : standard_stream;
   if (trace != nullptr) {
-    job.trace = trace->value;
-    if (job.trace == standard_stream && job.output == standard_stream)
+    if (trace->value == standard_stream && job.output == standard_stream)
       fail_usage("the answer and the trace cannot both go to standard output");
+    job.trace = trace->value;
   }
   run_job(job);
   return 0;
@@ -87,14 +72,4 @@ int run(int argc, char **argv) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  // Past a file-size limit a write would end the process by signal, with no message; ignored,
-  // the write fails and the failure is reported like any other.
-  std::signal(SIGXFSZ, SIG_IGN);
-  try {
-    return run(argc, argv);
-  } catch (const Refusal &refusal) {
-    std::fprintf(stderr, "%s\n", refusal.what());
-    return refusal.status;
-  }
-}
+int main(int argc, char **argv) { return run_tool(run, argc, argv); }

@@ -20,18 +20,25 @@ void print_help(const Tool &tool) {
   std::fputs(tool.help, stdout);
 }
 
+// Every tool answers these two itself.
+const OptionSpec built_in[] = {{"help", 0, nullptr}, {"version", 0, nullptr}};
+
 // The option a long name (without dashes) stands for: itself, or the one option it begins.
 const OptionSpec &find_long(const Tool &tool, const std::string &name) {
   const OptionSpec *found = nullptr;
   int candidates = 0;
-  for (const OptionSpec &spec : tool.options) {
-    if (name == spec.name) return spec;
-    if (std::strncmp(spec.name, name.c_str(), name.size()) == 0) {
+  auto consider = [&](const OptionSpec &spec) {
+    if (name == spec.name) {
+      found = &spec;
+      candidates = -1;  // an exact name is never ambiguous
+    } else if (candidates >= 0 && std::strncmp(spec.name, name.c_str(), name.size()) == 0) {
       found = &spec;
       ++candidates;
     }
-  }
-  if (candidates == 0) fail_usage("unknown option '--" + name + "'");
+  };
+  for (const OptionSpec &spec : tool.options) consider(spec);
+  for (const OptionSpec &spec : built_in) consider(spec);
+  if (name.empty() || candidates == 0) fail_usage("unknown option '--" + name + "'");
   if (candidates > 1) fail_usage("option '--" + name + "' is ambiguous");
   return *found;
 }
@@ -72,7 +79,7 @@ const char *program_name() { return name_of_program.c_str(); }
 void fail_usage(const std::string &message) {
   const std::string line =
       name_of_program + ": " + message + " (see '" + name_of_program + " --help')";
-  throw Refusal(exit_usage, line.c_str());
+  throw Refusal(exit_usage, line);
 }
 
 CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
@@ -85,6 +92,10 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (options_end || argument == "-" || argument[0] != '-') {
+      if (argument.empty()) fail_usage("an empty argument names nothing");
+      if (!tool.takes_operands)
+        fail_usage("unexpected argument '" + argument + "': " + name_of_program +
+                   " takes only options");
       line.operands.push_back(argument);
       continue;
     }
@@ -95,14 +106,6 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
     const bool is_long = argument[1] == '-';
     const std::size_t equals = is_long ? argument.find('=') : std::string::npos;
     const std::string name = is_long ? argument.substr(2, equals - 2) : argument.substr(1, 1);
-    if (is_long && (name == "help" || name == "version")) {
-      if (equals != std::string::npos) fail_usage("option '--" + name + "' takes no value");
-      if (name == "help")
-        print_help(tool);
-      else
-        std::printf("%s (pathmax) %s\n", name_of_program.c_str(), PROJECT_VERSION);
-      std::exit(0);
-    }
     const OptionSpec &spec = is_long ? find_long(tool, name) : find_short(tool, name[0]);
     const std::string shown = is_long ? std::string("--") + spec.name : argument.substr(0, 2);
     GivenOption given{&spec, ""};
@@ -117,6 +120,17 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
       given.value = argv[++i];
     } else {
       fail_usage("option '" + shown + "' needs a value (" + shown + " " + spec.value_name + ")");
+    }
+    if (spec.value_name != nullptr && given.value.empty())
+      fail_usage("option '" + shown + "' needs a value that is not empty");
+    const bool help = &spec == &built_in[0], version = &spec == &built_in[1];
+    if (help || version) {
+      if (help)
+        print_help(tool);
+      else
+        std::printf("%s (pathmax) %s\n", name_of_program.c_str(), PROJECT_VERSION);
+      finish_standard_output();
+      std::exit(0);
     }
     line.options.push_back(given);
   }

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// Exit status of a command line that cannot be followed; nothing has been opened or created.
-constexpr int exit_usage = 3;
-
 struct OptionSpec {
   const char *name;        // long name, without the dashes
   char letter;             // short name, or 0 when none
@@ -33,12 +30,14 @@ struct Tool {
   std::vector<const char *> synopses;  // what follows the program's name on each usage line
   const char *help;                    // the rest of the --help text
   std::vector<OptionSpec> options;
+  bool takes_operands = true;  // false: every argument must be an option
 };
 
 // Reads argv for `tool`; messages name the program as argv[0] does, without its directory.
 // --help and --version print on standard output and the process exits 0 at once. Anything
-// else that cannot be read is refused with exit_usage: an unknown or ambiguous option, a
-// missing value, a value given to a flag.
+// else that cannot be read is refused with exit_usage (io/fail.h): an unknown or ambiguous
+// option, a missing or empty value, a value given to a flag, an empty operand, or an operand
+// for a tool that takes none.
 CommandLine read_command_line(const Tool &tool, int argc, char **argv);
 
 // The name messages give the program.

@@ -33,6 +33,7 @@ const Tool stress_tool = {
     "Exit status: 0 every answer matched; 1 a mismatch; 2 the generator failed; 3 the\n"
     "command line cannot be followed.\n",
     {{"seconds", 0, "S"}, {"instances", 0, "N"}, {"seed", 0, "S"}},
+    false,
 };
 
 struct Budget {
@@ -55,8 +56,6 @@ double seconds_value(const GivenOption &option) {
 
 Budget read_budget(int argc, char **argv) {
   const CommandLine line = read_command_line(stress_tool, argc, argv);
-  if (!line.operands.empty())
-    fail_usage("unexpected argument '" + line.operands[0] + "': stress takes only options");
   Budget budget;
   if (const GivenOption *seconds = line.last("seconds")) budget.seconds = seconds_value(*seconds);
   if (const GivenOption *instances = line.last("instances"))
@@ -150,11 +149,4 @@ int run(int argc, char **argv) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  try {
-    return run(argc, argv);
-  } catch (const Refusal &refusal) {
-    std::fprintf(stderr, "%s\n", refusal.what());
-    return refusal.status;
-  }
-}
+int main(int argc, char **argv) { return run_tool(run, argc, argv); }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -49,6 +51,9 @@ ProcessRun run_in(const ScratchDirectory &directory, const std::vector<std::stri
 
 TEST(CommandLine, PathsStreamsAndRefusals) {
   const std::string usage_hint = " (see 'solver --help')\n";
+  std::string long_path;
+  for (int i = 0; i < 8; ++i) long_path += std::string(200, 'd') + "/";
+  long_path += "x.in";
   const std::vector<CommandCase> cases = {
       {"IN writes the answer to standard output",
        {"case3.in"},
@@ -131,6 +136,54 @@ TEST(CommandLine, PathsStreamsAndRefusals) {
        2,
        "",
        "/dev/full: cannot be written: No space left on device\n",
+       {}},
+      {"a trace where the answer goes",
+       {"-o", "same", "--trace=./same", "case3.in"},
+       {{"case3.in", worked}},
+       "",
+       2,
+       "",
+       "./same: is where the answer goes (same): a trace needs a file of its own\n",
+       {{"case3.in", worked}, {"same", ""}}},
+      {"a trace into 9.out",
+       {"--trace=9.out"},
+       {{"9.in", worked}},
+       "",
+       2,
+       "",
+       "9.out: is where the answer goes (9.out): a trace needs a file of its own\n",
+       {{"9.in", worked}, {"9.out", ""}}},
+      {"a path longer than any message buffer",
+       {long_path},
+       {},
+       "",
+       2,
+       "",
+       long_path + ": cannot be opened: No such file or directory\n",
+       {}},
+      {"an empty option value",
+       {"--trace=", "-"},
+       {},
+       worked,
+       3,
+       "",
+       "solver: option '--trace' needs a value that is not empty" + usage_hint,
+       {}},
+      {"an empty operand",
+       {""},
+       {},
+       "",
+       3,
+       "",
+       "solver: an empty argument names nothing" + usage_hint,
+       {}},
+      {"--version abbreviated",
+       {"--vers"},
+       {},
+       "",
+       0,
+       "solver (pathmax) " PROJECT_VERSION "\n",
+       "",
        {}},
       {"the output is the input itself",
        {"-o", "case3.in", "case3.in"},
@@ -234,6 +287,10 @@ TEST(CommandLine, HelpListsTheOptionsAndTouchesNoFile) {
   for (const char *option : {"--output=FILE", "--trace=FILE", "--out-dir=DIR", "--jobs=N"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(files_of(directory), (Files{{"9.in", worked}}));
+  const ProcessRun full =
+      run_program(SOLVER_PATH, {"--help"}, directory.path(), "", -1, Sink::full_disk);
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.error, "standard output: cannot be written: No space left on device\n");
 }
 
 // Each instance is answered in its own file; the bad one is named, and the others go on.
@@ -268,10 +325,16 @@ TEST(CommandLine, BatchSolvesEveryInstanceItCan) {
 
 TEST(CommandLine, BatchRefusesWhatItCannotFollow) {
   ScratchDirectory directory;
+  directory.write("a", worked);
+  directory.write("a.out", worked);
+  const Files before = files_of(directory);
   const std::string hint = " (see 'solver --help')\n";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--out-dir=d", "x/a.in", "y/a.in"},
        "solver: two inputs would share the answer file d/a.out" + hint},
+      {{"--out-dir=.", "a.out", "a"},
+       "solver: the answer file ./a.out is one of the inputs" + hint},
+      {{"--out-dir=d", "sub/"}, "solver: the input sub/ names no file" + hint},
       {{"--out-dir=d", "-"}, "solver: a batch reads files, not standard input" + hint},
       {{"--out-dir=d"}, "solver: --out-dir needs at least one input" + hint},
       {{"--out-dir=d", "-o", "x", "a.in"},
@@ -282,8 +345,8 @@ TEST(CommandLine, BatchRefusesWhatItCannotFollow) {
     const ProcessRun run = run_in(directory, arguments);
     EXPECT_EQ(run.status, 3) << error;
     EXPECT_EQ(run.error, error);
+    EXPECT_EQ(files_of(directory), before) << error;
   }
-  EXPECT_TRUE(directory.names().empty());
 }
 
 // The trace against the model's own, operation by operation, wrapping included.
@@ -327,39 +390,142 @@ TEST(CommandLine, OutputIsTruncatedBeforeABlockingInputOpens) {
   EXPECT_EQ(directory.read("9.out"), "3\n4");
 }
 
+// Starts the solver with `arguments` in `directory`; `arrange` runs in the child just before
+// the program starts (its descriptors, its signals).
+pid_t start_solver(const std::vector<std::string> &arguments, const std::string &directory,
+                   const std::function<void()> &arrange = {}) {
+  std::vector<char *> argv = {const_cast<char *>(SOLVER_PATH)};
+  for (const std::string &argument : arguments)
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (arrange) arrange();
+    if (chdir(directory.c_str()) == 0) execv(SOLVER_PATH, argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// Waits for `child` for up to 20 seconds, and kills it when it has not ended by then; `raw`
+// gets its wait status. Returns whether it ended by itself.
+bool ended_in_time(pid_t child, int &raw) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waitpid(child, &raw, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &raw, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+bool succeeded(int raw) { return WIFEXITED(raw) && WEXITSTATUS(raw) == 0; }
+
 // A writer that has sent the whole instance but keeps its end of the pipe open: the answer must
-// come without waiting for the end of the input.
+// come without waiting for the end of the input, once the last number has ended.
 TEST(CommandLine, AnswersAPipeHeldOpen) {
   int input[2], answer[2];
   ASSERT_EQ(pipe(input), 0);
   ASSERT_EQ(pipe(answer), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  ScratchDirectory directory;
+  const pid_t child = start_solver({"-"}, directory.path(), [&] {
     dup2(input[0], 0);
     dup2(answer[1], 1);
     for (int descriptor : {input[0], input[1], answer[0], answer[1]}) close(descriptor);
-    execl(SOLVER_PATH, SOLVER_PATH, "-", static_cast<char *>(nullptr));
-    _exit(127);
-  }
+  });
   close(input[0]);
   close(answer[1]);
   ASSERT_EQ(::write(input[1], worked.data(), worked.size()), static_cast<ssize_t>(worked.size()));
   int raw = 0;
-  pid_t done = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while ((done = waitpid(child, &raw, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (done == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &raw, 0);
-  }
+  const bool ended = ended_in_time(child, raw);
   close(input[1]);
   char bytes[16];
   const ssize_t got = ::read(answer[0], bytes, sizeof bytes);
   close(answer[0]);
-  ASSERT_EQ(done, child) << "the solver waited for the writer to close the pipe";
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  ASSERT_TRUE(ended) << "the solver waited for the writer to close the pipe";
+  EXPECT_TRUE(succeeded(raw));
   EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), "3\n4");
+}
+
+// Started with SIGCHLD ignored (as some harnesses do), a batch must still see its children end.
+TEST(CommandLine, BatchEndsWithChildSignalsIgnored) {
+  ScratchDirectory directory;
+  directory.write("a.in", worked);
+  const pid_t child = start_solver({"--out-dir=answers", "a.in"}, directory.path(),
+                                   [] { signal(SIGCHLD, SIG_IGN); });
+  int raw = 0;
+  ASSERT_TRUE(ended_in_time(child, raw));
+  EXPECT_TRUE(succeeded(raw));
+  EXPECT_EQ(directory.read("answers/a.out"), "3\n4");
+}
+
+// The first child of `parent`, 0 when it has none.
+pid_t child_of(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                         "/children");
+  pid_t child = 0;
+  children >> child;
+  return child;
+}
+
+// Whether `process` still runs: it exists and is not a zombie waiting to be reaped.
+bool runs(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+  std::string pid, name, state;
+  return static_cast<bool>(status >> pid >> name >> state) && state != "Z";
+}
+
+// A batch that is stopped part-way takes its solves with it and leaves no earlier answer.
+TEST(CommandLine, StoppedBatchLeavesNoAnswerAndNoSolve) {
+  ScratchDirectory directory;
+  ASSERT_EQ(mkfifo((directory / "a.in").c_str(), 0600), 0);  // blocks its solve at open
+  directory.write("b.in", worked);
+  ASSERT_EQ(mkdir((directory / "answers").c_str(), 0755), 0);
+  directory.write("answers/a.out", "3\n4");
+  directory.write("answers/b.out", "3\n4");
+  const pid_t batch =
+      start_solver({"--out-dir=answers", "--jobs=1", "a.in", "b.in"}, directory.path());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pid_t solve = 0;
+  while ((solve = child_of(batch)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  kill(batch, SIGTERM);
+  int raw = 0;
+  waitpid(batch, &raw, 0);
+  ASSERT_NE(solve, 0) << "the batch started no solve";
+  while (runs(solve) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool outlived = runs(solve);
+  if (outlived) kill(solve, SIGKILL);
+  EXPECT_FALSE(outlived) << "a solve outlived its batch";
+  EXPECT_EQ(directory.read("answers/a.out"), "");
+  EXPECT_EQ(directory.read("answers/b.out"), "");
+}
+
+// A refused run must not block on emptying an answer that is a FIFO whose reader has gone.
+TEST(CommandLine, RefusalWithAFifoForAnswerEnds) {
+  ScratchDirectory directory;
+  directory.write("bad.in", cut);
+  ASSERT_EQ(mkfifo((directory / "answer").c_str(), 0600), 0);
+  std::thread reader([&] {
+    const int fifo = open((directory / "answer").c_str(), O_RDONLY);
+    char bytes[64];
+    while (::read(fifo, bytes, sizeof bytes) > 0) {
+    }
+    close(fifo);
+  });
+  const pid_t child = start_solver({"-o", "answer", "bad.in"}, directory.path());
+  int raw = 0;
+  const bool ended = ended_in_time(child, raw);
+  // Should the solver never have opened it, the reader is released: a writer that comes and goes.
+  const int release = open((directory / "answer").c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) close(release);
+  reader.join();
+  ASSERT_TRUE(ended) << "the refused run hung";
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1);
 }
 
 }  // namespace

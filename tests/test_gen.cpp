@@ -142,11 +142,12 @@ TEST(Generator, ReportsWriteErrors) {
        "No space left on device"},
       {"closed standard output", "--n=1", Sink::closed, -1, "Bad file descriptor"},
       {"file-size limit", "--n=1000", Sink::file, 4096, "File too large"},
+      {"--help on a full disk", "--help", Sink::full_disk, -1, "No space left on device"},
   };
   for (const auto &c : cases) {
     const ProcessRun run = run_gen(c.arguments, c.sink, c.file_size_limit);
     EXPECT_EQ(run.status, 2) << c.name;
-    EXPECT_EQ(run.error, std::string("gen: standard output: cannot be written: ") + c.reason + "\n")
+    EXPECT_EQ(run.error, std::string("standard output: cannot be written: ") + c.reason + "\n")
         << c.name;
   }
 }

@@ -83,6 +83,7 @@ const Tool gen_tool = {
      {"mix", 0, "P"},
      {"exact-shape", 0, nullptr},
      {"noise", 0, nullptr}},
+    false,
 };
 
 // --- randomness -----------------------------------------------------------
@@ -166,11 +167,6 @@ std::vector<int64_t> stratified(Rng &rng, int64_t low, u128 size, uint64_t count
 
 // --- output ---------------------------------------------------------------
 
-[[noreturn]] void fail_output() {
-  const std::string stream = std::string(program_name()) + ": standard output";
-  fail_file(stream.c_str(), "cannot be written: %s", std::strerror(errno));
-}
-
 class OutputBuffer {
  public:
   OutputBuffer() : buffer(capacity) {}
@@ -199,14 +195,13 @@ class OutputBuffer {
     length += static_cast<size_t>(end - first);
   }
   void flush() {
-    if (length != 0 && std::fwrite(buffer.data(), 1, length, stdout) != length) fail_output();
+    if (length != 0 && std::fwrite(buffer.data(), 1, length, stdout) != length)
+      fail_file("standard output", "cannot be written: %s", std::strerror(errno));
     length = 0;
   }
-  // Standard output is closed here so that an error reported only by the last write, or by
-  // the close itself, still fails the run.
   void finish() {
     flush();
-    if (std::fclose(stdout) != 0) fail_output();
+    finish_standard_output();
   }
 
  private:
@@ -410,8 +405,6 @@ void refuse_above(const char *low_name, int64_t low, const char *high_name, int6
 // must be valid.
 Options read_options(int argc, char **argv) {
   const CommandLine line = read_command_line(gen_tool, argc, argv);
-  if (!line.operands.empty())
-    fail_usage("unexpected argument '" + line.operands[0] + "': gen takes only options");
   Options options;
   for (const GivenOption &given : line.options) {
     const std::string name = given.spec->name;
@@ -625,14 +618,10 @@ void write_instance(const Options &options) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  // Past a file-size limit a write would end the process by signal, with no message; ignored,
-  // the write fails and the failure is reported like any other.
-  std::signal(SIGXFSZ, SIG_IGN);
-  try {
-    write_instance(read_options(argc, argv));
-    return 0;
-  } catch (const Refusal &refusal) {
-    std::fprintf(stderr, "%s\n", refusal.what());
-    return refusal.status;
-  }
+  return run_tool(
+      [](int argc, char **argv) {
+        write_instance(read_options(argc, argv));
+        return 0;
+      },
+      argc, argv);
 }

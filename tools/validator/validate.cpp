@@ -157,13 +157,11 @@ int run(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  try {
-    const int status = run(argc, argv);
-    if (std::fflush(stdout) != 0)
-      fail_file("standard output", "cannot be written: %s", std::strerror(errno));
-    return status;
-  } catch (const Refusal &refusal) {
-    std::fprintf(stderr, "%s\n", refusal.what());
-    return refusal.status;
-  }
+  return run_tool(
+      [](int argc, char **argv) {
+        const int status = run(argc, argv);
+        finish_standard_output();
+        return status;
+      },
+      argc, argv);
 }
