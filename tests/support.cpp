@@ -24,7 +24,11 @@ ScratchDirectory::ScratchDirectory() {
   root = pattern;
 }
 
-ScratchDirectory::~ScratchDirectory() { std::filesystem::remove_all(root); }
+// Never throws: a directory left behind in /tmp must not end the test run.
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+}
 
 void ScratchDirectory::write(const std::string &name, const std::string &bytes) const {
   std::ofstream(*this / name, std::ios::binary) << bytes;

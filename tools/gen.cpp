@@ -2,7 +2,6 @@
 // Costs O(n + m + t) time and O(n + m) memory; output goes through one large fwrite buffer.
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
