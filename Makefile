@@ -28,7 +28,7 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# Wall-clock medians, peak memory and a phase-by-phase profile on three standard instances.
+# Wall-clock medians, peak memory and a phase-by-phase profile on five standard instances.
 bench: all
 	bench/run $(BUILD)
 
