@@ -6,12 +6,23 @@
 #include "io/fail.h"
 #include "io/number_io.h"
 
-std::int32_t point[maxn];
-std::int32_t next[max_slots + 1];
-std::int32_t to[max_slots + 1];
+std::int32_t *point;
+std::int32_t *next;
+std::int32_t *to;
 std::int64_t d;
-side s[maxn];
+side *s;
 LEAST_TREE least_tree;
+
+void claim_adjacency(Arena &arena) {
+  arena.take(point, n + 1);
+  arena.take(next, 2 * n - 1);
+  arena.take(to, 2 * n - 1);
+}
+
+void LEAST_TREE::claim(Arena &arena) {
+  arena.take(s, m + 1);
+  arena.take(parent, n + 1);
+}
 
 std::int32_t LEAST_TREE::check(std::int32_t x) {
   std::int32_t root = x;

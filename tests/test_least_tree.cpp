@@ -35,6 +35,7 @@ TEST(LeastTree, StoresTheLightestEdgesNewestSlotFirst) {
   for (const TreeCase &c : cases) {
     n = c.vertices;
     m = c.edges;
+    allocate_tables();
     feed(c.text + " 99");
     least_tree.solve();
     for (std::int32_t x = 1; x <= n; ++x)
@@ -49,6 +50,7 @@ TEST(LeastTree, StoresTheLightestEdgesNewestSlotFirst) {
 TEST(LeastTree, ParallelEdgeDirectionShowsWhichWasTaken) {
   n = 2;
   m = 2;
+  allocate_tables();
   feed("1 2 7 2 1 3");
   least_tree.solve();
   EXPECT_EQ(to[1], 1);  // the first slot comes from the lighter edge's first endpoint, 2

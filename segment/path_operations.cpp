@@ -1,0 +1,141 @@
+// The operation loop: decides the regime, reads the operations in batches, cuts their paths into
+// chain segments, applies them and writes the result. Operations go in batches: the positions
+// and chain records of a whole batch are fetched together, and the nodes of an operation are
+// prefetched a few operations ahead, so that cache misses overlap.
+#include "segment/path_operations.h"
+
+#include <cstdint>
+
+#include "io/fail.h"
+#include "io/number_io.h"
+#include "io/trace.h"
+#include "segment/chain_forest.h"
+#include "segment/segment_tree.h"
+#include "tree/link_cut_tree.h"
+
+Regime regime_choice = Regime::decide;
+Regime regime_taken = Regime::exact;
+
+namespace {
+
+constexpr int batch_size = max_paths;
+constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
+
+Path paths[batch_size];
+std::int64_t amounts[batch_size];
+std::int32_t ends[batch_size][2];  // the vertices as read, for the trace
+
+// Reads operations done + 1 to done + size and cuts their paths into segments.
+void read_batch(std::int64_t done, int size) {
+  for (int i = 0; i < size; ++i) {
+    std::int64_t x, y;
+    if (!read(x) || !read(y) || !read(amounts[i]))
+      fail_input("the input ends inside operation %lld of %lld",
+                 static_cast<long long>(done + i + 1), static_cast<long long>(t));
+    paths[i].x = ends[i][0] = checked_vertex(x, "operation", done + i + 1, t);
+    paths[i].y = ends[i][1] = checked_vertex(y, "operation", done + i + 1, t);
+    __builtin_prefetch(&pos[paths[i].x]);
+    __builtin_prefetch(&pos[paths[i].y]);
+  }
+  for (int i = 0; i < size; ++i) {
+    paths[i].x = pos[paths[i].x];
+    paths[i].y = pos[paths[i].y];
+    __builtin_prefetch(&chain_step[paths[i].x]);
+    __builtin_prefetch(&chain_step[paths[i].y]);
+  }
+  climb(paths, size);
+}
+
+// Applies the t operations: apply(path, z) adds z along the path and returns its largest value
+// (never below the sentinel); prefetch(path) is called a few operations before.
+template <typename Prefetch, typename Apply>
+void apply_operations(Prefetch prefetch, Apply apply) {
+  std::int64_t &total = segment_tree.total;
+  total = 0;
+  for (std::int64_t done = 0; done < t; done += batch_size) {
+    const int size = static_cast<int>(t - done < batch_size ? t - done : batch_size);
+    read_batch(done, size);
+    for (int i = 0; i < prefetch_distance && i < size; ++i) prefetch(paths[i]);
+    for (int i = 0; i < size; ++i) {
+      if (i + prefetch_distance < size) prefetch(paths[i + prefetch_distance]);
+      const std::int64_t best = apply(paths[i], amounts[i]);
+      // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
+      total = plus(total, best) % mod;
+      if (trace != nullptr)
+        trace_operation(done + i + 1, ends[i][0], ends[i][1], amounts[i], best, total);
+    }
+  }
+}
+
+std::uint64_t magnitude(std::int64_t value) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(value);
+  return value < 0 ? 0 - bits : bits;
+}
+
+// Whether no value can wrap. Every value the solver forms is a vertex value plus some of the
+// amounts (a node's maximum is one of them, a pending or held addition is a sum of amounts), so
+// the largest |value| plus the sum of all |amounts|, B, bounds them all. With B < 2^61 nothing
+// wraps, total + best stays far inside the limits, and the fast structure's unused leaves at
+// -2^62 stay below every real value even with amounts added. The sum is formed in unsigned
+// arithmetic and stops once past the limit, so it cannot wrap itself. The operations are read
+// once for their amounts and then again; input that cannot be read twice, or that ends early
+// (the second reading then refuses it), takes the exact regime.
+bool cannot_wrap() {
+  constexpr std::uint64_t limit = std::uint64_t{1} << 61;
+  std::uint64_t bound = 0;
+  for (std::int64_t i = 1; i <= n; ++i)
+    if (magnitude(init[i]) > bound) bound = magnitude(init[i]);
+  if (bound >= limit || !input.mark()) return false;
+  for (std::int64_t i = 0; i < t && bound < limit; ++i) {
+    std::int64_t x, y, z;
+    if (!read(x) || !read(y) || !read(z))
+      bound = limit;
+    else
+      bound += magnitude(z);
+  }
+  input.rewind();
+  return bound < limit;
+}
+
+}  // namespace
+
+void SEGMENT_TREE::solve() {
+  regime_taken = regime_choice != Regime::decide ? regime_choice
+                 : cannot_wrap()                 ? Regime::fast
+                                                 : Regime::exact;
+  std::int64_t largest;
+  if (regime_taken == Regime::exact) {
+    build(1, 1, static_cast<std::int32_t>(n));
+    load_chain_steps(leaf_node);
+    apply_operations([this](const Path &path) { prefetch(path); },
+                     [this](const Path &path, std::int64_t z) {
+                       // The largest value of a node lying wholly inside a segment, or the
+                       // sentinel.
+                       std::int64_t best = sentinel;
+                       modify_segments(1, 1, static_cast<std::int32_t>(n), path.segments,
+                                       path.count, z, best);
+                       return best;
+                     });
+    // A query over the whole range returns the root's value as it stands.
+    largest = tree[1].val;
+  } else {
+    chain_forest.build();
+    load_chain_steps(chain_forest.tree_of_position);
+    apply_operations(
+        [](const Path &path) {
+          for (int i = 0; i < path.count; ++i) chain_forest.prefetch(path.segments[i].first_node);
+        },
+        [](const Path &path, std::int64_t z) {
+          std::int64_t best = sentinel;
+          for (int i = 0; i < path.count; ++i) {
+            const Segment &segment = path.segments[i];
+            best = max(best, chain_forest.add(segment.first_node, segment.first, segment.last, z));
+          }
+          return best;
+        });
+    largest = chain_forest.largest();
+  }
+  write(total);
+  std::fputc('\n', output);
+  write(largest);
+}
