@@ -48,6 +48,9 @@ void allocate_tables() {
                static_cast<long long>(n), static_cast<long long>(m),
                static_cast<long long>((block_size + 999999) / 1000000));
   }
+  // The tables are far larger than what the TLB maps in 4 KiB pages; 2 MiB pages spare most
+  // of the page walks that random node accesses would cost.
+  madvise(block, block_size, MADV_HUGEPAGE);
   Arena arena(static_cast<unsigned char *>(block));
   lay_out(arena);
 }
