@@ -47,15 +47,15 @@ void climb(Path *paths, int count) {
       if (at_x.top == at_y.top) {
         // On one chain the deeper vertex has the larger position.
         path.segments[path.count++] = path.x < path.y
-                                          ? Segment{path.x, path.y, at_x.node, at_y.node}
-                                          : Segment{path.y, path.x, at_y.node, at_x.node};
+                                          ? Segment{path.x, path.y, at_x.node, at_y.node, at_x.top}
+                                          : Segment{path.y, path.x, at_y.node, at_x.node, at_x.top};
         sort_segments(path);
         continue;
       }
       bool x_climbs = at_x.top_depth > at_y.top_depth;
       std::int32_t &end = x_climbs ? path.x : path.y;
       const ChainStep &chain = x_climbs ? at_x : at_y;
-      path.segments[path.count++] = {chain.top, end, chain.top_node, chain.node};
+      path.segments[path.count++] = {chain.top, end, chain.top_node, chain.node, chain.top};
       end = chain.up;
       __builtin_prefetch(&chain_step[end]);
       climbing[still++] = climbing[i];

@@ -30,6 +30,7 @@ void load_chain_steps(const std::int32_t *node_of_position);
 struct Segment {
   std::int32_t first, last;            // positions, first <= last
   std::int32_t first_node, last_node;  // their structure nodes, as chain_step gives them
+  std::int32_t top;                    // position of the chain's top
 };
 
 // Above a light edge the subtree holds more than twice the vertices below it, so k light edges

@@ -120,17 +120,15 @@ void SEGMENT_TREE::solve() {
     largest = tree[1].val;
   } else {
     chain_forest.build();
-    load_chain_steps(chain_forest.tree_of_position);
+    load_chain_steps(chain_forest.leaf_of_position);
     apply_operations(
         [](const Path &path) {
-          for (int i = 0; i < path.count; ++i) chain_forest.prefetch(path.segments[i].first_node);
+          for (int i = 0; i < path.count; ++i) chain_forest.prefetch(path.segments[i]);
         },
         [](const Path &path, std::int64_t z) {
           std::int64_t best = sentinel;
-          for (int i = 0; i < path.count; ++i) {
-            const Segment &segment = path.segments[i];
-            best = max(best, chain_forest.add(segment.first_node, segment.first, segment.last, z));
-          }
+          for (int i = 0; i < path.count; ++i)
+            best = max(best, chain_forest.add(path.segments[i], z));
           return best;
         });
     largest = chain_forest.largest();

@@ -127,7 +127,7 @@ TEST(SegmentTree, OneDescentForManySegmentsLeavesWhatSeparateDescentsLeave) {
   };
   for (const DescentCase &c : cases) {
     std::vector<Segment> segments;
-    for (const Ends &ends : c.segments) segments.push_back({ends.first, ends.second, 0, 0});
+    for (const Ends &ends : c.segments) segments.push_back({ends.first, ends.second, 0, 0, 0});
     const std::int32_t last = static_cast<std::int32_t>(c.values.size());
 
     build_tree(c);
