@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "graph/edge_sort.h"
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
@@ -49,8 +50,9 @@ void read_everything(benchmark::State &state) {
 void edge_sort(benchmark::State &state) {
   rewind_input();
   read_header();
-  std::vector<side> edges(static_cast<std::size_t>(m));
-  for (side &edge : edges) {
+  std::vector<side> edges(static_cast<std::size_t>(m) + 1), spare = edges, other_spare = edges;
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    side &edge = edges[i];
     std::int64_t u = 0, v = 0;  // the full pass in main() has already checked every edge
     read(u);
     read(v);
@@ -63,7 +65,7 @@ void edge_sort(benchmark::State &state) {
     state.PauseTiming();
     copy = edges;
     state.ResumeTiming();
-    std::sort(copy.begin(), copy.end(), comp);
+    benchmark::DoNotOptimize(sort_edges(copy.data(), spare.data(), other_spare.data(), m));
   }
 }
 

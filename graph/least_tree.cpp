@@ -2,7 +2,9 @@
 #include "graph/least_tree.h"
 
 #include <algorithm>
+#include <initializer_list>
 
+#include "graph/edge_sort.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 
@@ -20,7 +22,7 @@ void claim_adjacency(Arena &arena) {
 }
 
 void LEAST_TREE::claim(Arena &arena) {
-  arena.take(s, m + 1);
+  for (side **list : {&s, &sorted, &other_sorted}) arena.take(*list, m + 1);
   arena.take(parent, n + 1);
 }
 
@@ -47,7 +49,7 @@ void LEAST_TREE::solve() {
     s[i].u = checked_vertex(u, "edge", i, m);
     s[i].v = checked_vertex(v, "edge", i, m);
   }
-  std::sort(s + 1, s + m + 1, comp);
+  s = sort_edges(s, sorted, other_sorted, m);
   std::int64_t wanted = n - 1;
   for (std::int64_t i = 1; wanted != 0; ++i) {
     if (i > m)

@@ -33,7 +33,7 @@ struct side {
   std::int64_t w;
   std::int32_t u, v;
 };
-extern side *s;  // edges 1 to m in input order, then sorted by weight
+extern side *s;  // edges 1 to m in input order, then the same edges sorted by weight
 
 inline bool comp(const side &a, const side &b) { return a.w < b.w; }
 
@@ -43,11 +43,12 @@ class LEAST_TREE {
   void solve();
   // Root of x's set; every vertex on the way is left pointing at the root.
   std::int32_t check(std::int32_t x);
-  // Places s and parent, sized to n and m; neither is used after this phase.
+  // Places s, its sorting space and parent, sized to n and m; none is used after this phase.
   void claim(Arena &arena);
 
  private:
   std::int32_t *parent;
+  side *sorted, *other_sorted;  // where a radix sort of s puts its passes
 };
 
 extern LEAST_TREE least_tree;
