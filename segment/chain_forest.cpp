@@ -46,51 +46,77 @@ void ChainForest::build() {
     }
 }
 
-std::int64_t ChainForest::descend(node *chain, std::int32_t k, std::int32_t l, std::int32_t r,
-                                  std::int32_t a, std::int32_t b, std::int64_t z) {
-  if (a <= l && r <= b) {
+// Down the common path of a and b to the node where they part, then one walk toward each: on
+// the walk toward a, every right child met on a left turn lies inside a to b, and the walk ends
+// on the node that starts at a; the walk toward b mirrors it. Each covered node's value counts
+// the additions of its ancestors, summed on the way down. Then every node on the three paths is
+// recomputed, lowest first.
+std::int64_t ChainForest::add_range(node *chain, std::int32_t width, std::int32_t a, std::int32_t b,
+                                    std::int64_t z) {
+  std::int64_t best = below_all;
+  auto cover = [&](std::int32_t k, std::int64_t above) {
     chain[k].add += z;
     chain[k].val += z;
-    return chain[k].val;
-  }
-  const std::int32_t mid = (l + r) >> 1;
-  std::int64_t best = below_all;
-  if (a <= mid) best = descend(chain, 2 * k, l, mid, a, b, z);
-  if (b > mid) best = max(best, descend(chain, 2 * k + 1, mid + 1, r, a, b, z));
-  chain[k].val = max(chain[2 * k].val, chain[2 * k + 1].val) + chain[k].add;
-  return best + chain[k].add;
-}
-
-// Down the path to the last leaf: every left child met on a right turn lies inside the prefix,
-// and so does the node where the prefix first covers a whole range. Then the path's nodes are
-// recomputed upwards.
-std::int64_t ChainForest::add_prefix(node *chain, std::int32_t width, std::int32_t last,
-                                     std::int64_t z) {
+    best = max(best, chain[k].val + above);
+  };
+  auto raise = [&](std::int32_t k, std::int32_t stop) {
+    for (; k != stop; k >>= 1)
+      chain[k].val = max(chain[2 * k].val, chain[2 * k + 1].val) + chain[k].add;
+  };
   std::int32_t k = 1, l = 0, r = width - 1;
   std::int64_t above = 0;  // additions held by k's proper ancestors
-  std::int64_t best = below_all;
   for (;;) {
-    if (r <= last) {
-      chain[k].add += z;
-      chain[k].val += z;
-      best = max(best, chain[k].val + above);
-      break;
+    if (a <= l && r <= b) {
+      cover(k, above);
+      raise(k >> 1, 0);
+      return best;
     }
     const std::int32_t mid = (l + r) >> 1;
     above += chain[k].add;
-    if (last <= mid) {
+    if (b <= mid) {
       k = 2 * k;
       r = mid;
-    } else {
-      chain[2 * k].add += z;
-      chain[2 * k].val += z;
-      best = max(best, chain[2 * k].val + above);
+    } else if (a > mid) {
       k = 2 * k + 1;
       l = mid + 1;
+    } else {
+      break;
     }
   }
-  for (k >>= 1; k != 0; k >>= 1)
-    chain[k].val = max(chain[2 * k].val, chain[2 * k + 1].val) + chain[k].add;
+  const std::int32_t split = k, mid = (l + r) >> 1;
+  std::int32_t left = 2 * split, left_l = l, left_r = mid;
+  std::int64_t above_left = above;
+  while (a > left_l) {
+    above_left += chain[left].add;
+    const std::int32_t m = (left_l + left_r) >> 1;
+    if (a <= m) {
+      cover(2 * left + 1, above_left);
+      left = 2 * left;
+      left_r = m;
+    } else {
+      left = 2 * left + 1;
+      left_l = m + 1;
+    }
+  }
+  cover(left, above_left);
+  std::int32_t right = 2 * split + 1, right_l = mid + 1, right_r = r;
+  std::int64_t above_right = above;
+  while (b < right_r) {
+    above_right += chain[right].add;
+    const std::int32_t m = (right_l + right_r) >> 1;
+    if (b > m) {
+      cover(2 * right, above_right);
+      right = 2 * right + 1;
+      right_l = m + 1;
+    } else {
+      right = 2 * right;
+      right_r = m;
+    }
+  }
+  cover(right, above_right);
+  raise(left >> 1, split);
+  raise(right >> 1, split);
+  raise(split, 0);
   return best;
 }
 
@@ -99,8 +125,7 @@ std::int64_t ChainForest::add(const Segment &segment, std::int64_t z) {
   node *chain = nodes + place.tree;
   const std::int32_t a = segment.first - segment.top, b = segment.last - segment.top;
   assert(0 <= a && a <= b && b < place.width && chain[0].val == place.width);
-  if (a == 0) return add_prefix(chain, place.width, b, z);
-  return descend(chain, 1, 0, place.width - 1, a, b, z);
+  return add_range(chain, place.width, a, b, z);
 }
 
 std::int64_t ChainForest::largest() const {

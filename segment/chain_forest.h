@@ -62,10 +62,8 @@ class ChainForest {
     const std::int32_t width = top_leaf & -top_leaf;
     return {top_leaf - width, width};
   }
-  std::int64_t descend(node *chain, std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a,
-                       std::int32_t b, std::int64_t z);
-  // The same for a to b = 0 to last, as a climbing segment is, without recursion.
-  std::int64_t add_prefix(node *chain, std::int32_t width, std::int32_t last, std::int64_t z);
+  std::int64_t add_range(node *chain, std::int32_t width, std::int32_t a, std::int32_t b,
+                         std::int64_t z);
 
   node *nodes;
   std::int64_t used;  // nodes taken by the trees built

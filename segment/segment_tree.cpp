@@ -61,7 +61,9 @@ void SEGMENT_TREE::raise(std::int32_t k, std::int32_t stop) {
 void SEGMENT_TREE::modify_segments(std::int32_t k, std::int32_t l, std::int32_t r,
                                    const Segment *segments, int count, std::int64_t z,
                                    std::int64_t &best) {
-  assert(count >= 1 && segments[0].first <= r && segments[count - 1].last >= l);
+  // Sorted and disjoint, with the first ending and the last starting inside l to r: so every
+  // segment meets the node.
+  assert(count >= 1 && segments[0].last >= l && segments[count - 1].first <= r);
   for (int i = 1; i < count; ++i) assert(segments[i - 1].last < segments[i].first);
   if (count == 1) {
     modify(k, l, r, segments[0].first, segments[0].last, z, best);
