@@ -47,7 +47,9 @@ void read_batch(std::int64_t done, int size) {
 }
 
 // Applies the t operations: apply(path, z) adds z along the path and returns its largest value
-// (never below the sentinel); prefetch(path) is called a few operations before.
+// (never below the sentinel); prefetch(path) is called a few operations before. A prefetching
+// lambda must be forced inline, like the functions it calls: out of line, GCC finds it pure and
+// drops the calls.
 template <typename Prefetch, typename Apply>
 void apply_operations(Prefetch prefetch, Apply apply) {
   std::int64_t &total = segment_tree.total;
@@ -107,22 +109,22 @@ void SEGMENT_TREE::solve() {
   if (regime_taken == Regime::exact) {
     build(1, 1, static_cast<std::int32_t>(n));
     load_chain_steps(leaf_node);
-    apply_operations([this](const Path &path) { prefetch(path); },
-                     [this](const Path &path, std::int64_t z) {
-                       // The largest value of a node lying wholly inside a segment, or the
-                       // sentinel.
-                       std::int64_t best = sentinel;
-                       modify_segments(1, 1, static_cast<std::int32_t>(n), path.segments,
-                                       path.count, z, best);
-                       return best;
-                     });
+    apply_operations(
+        [this](const Path &path) __attribute__((always_inline)) { prefetch(path); },
+        [this](const Path &path, std::int64_t z) {
+          // The largest value of a node lying wholly inside a segment, or the
+          // sentinel.
+          std::int64_t best = sentinel;
+          modify_segments(1, 1, static_cast<std::int32_t>(n), path.segments, path.count, z, best);
+          return best;
+        });
     // A query over the whole range returns the root's value as it stands.
     largest = tree[1].val;
   } else {
     chain_forest.build();
     load_chain_steps(chain_forest.leaf_of_position);
     apply_operations(
-        [](const Path &path) {
+        [](const Path &path) __attribute__((always_inline)) {
           for (int i = 0; i < path.count; ++i) chain_forest.prefetch(path.segments[i]);
         },
         [](const Path &path, std::int64_t z) {
