@@ -1,7 +1,6 @@
-// The operation loop: decides the regime, reads the operations in batches, cuts their paths into
-// chain segments, applies them and writes the result. Operations go in batches: the positions
-// and chain records of a whole batch are fetched together, and the nodes of an operation are
-// prefetched a few operations ahead, so that cache misses overlap.
+// The operation loop: decides the regime, applies the batches of operations (segment/batches.h)
+// and writes the result. The nodes of an operation are prefetched a few operations ahead, so
+// that cache misses overlap.
 #include "segment/path_operations.h"
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/trace.h"
+#include "segment/batches.h"
 #include "segment/chain_forest.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
@@ -18,33 +18,7 @@ Regime regime_taken = Regime::exact;
 
 namespace {
 
-constexpr int batch_size = max_paths;
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
-
-Path paths[batch_size];
-std::int64_t amounts[batch_size];
-std::int32_t ends[batch_size][2];  // the vertices as read, for the trace
-
-// Reads operations done + 1 to done + size and cuts their paths into segments.
-void read_batch(std::int64_t done, int size) {
-  for (int i = 0; i < size; ++i) {
-    std::int64_t x, y;
-    if (!read(x) || !read(y) || !read(amounts[i]))
-      fail_input("the input ends inside operation %lld of %lld",
-                 static_cast<long long>(done + i + 1), static_cast<long long>(t));
-    paths[i].x = ends[i][0] = checked_vertex(x, "operation", done + i + 1, t);
-    paths[i].y = ends[i][1] = checked_vertex(y, "operation", done + i + 1, t);
-    __builtin_prefetch(&pos[paths[i].x]);
-    __builtin_prefetch(&pos[paths[i].y]);
-  }
-  for (int i = 0; i < size; ++i) {
-    paths[i].x = pos[paths[i].x];
-    paths[i].y = pos[paths[i].y];
-    __builtin_prefetch(&chain_step[paths[i].x]);
-    __builtin_prefetch(&chain_step[paths[i].y]);
-  }
-  climb(paths, size);
-}
 
 // Applies the t operations: apply(path, z) adds z along the path and returns its largest value
 // (never below the sentinel); prefetch(path) is called a few operations before. A prefetching
@@ -54,18 +28,20 @@ template <typename Prefetch, typename Apply>
 void apply_operations(Prefetch prefetch, Apply apply) {
   std::int64_t &total = segment_tree.total;
   total = 0;
-  for (std::int64_t done = 0; done < t; done += batch_size) {
-    const int size = static_cast<int>(t - done < batch_size ? t - done : batch_size);
-    read_batch(done, size);
-    for (int i = 0; i < prefetch_distance && i < size; ++i) prefetch(paths[i]);
-    for (int i = 0; i < size; ++i) {
-      if (i + prefetch_distance < size) prefetch(paths[i + prefetch_distance]);
-      const std::int64_t best = apply(paths[i], amounts[i]);
+  BatchReader reader;
+  for (std::int64_t done = 0; done < t; done += max_paths) {
+    const Batch &batch = reader.next(done);
+    for (int i = 0; i < prefetch_distance && i < batch.size; ++i) prefetch(batch.paths[i]);
+    for (int i = 0; i < batch.size; ++i) {
+      if (i + prefetch_distance < batch.size) prefetch(batch.paths[i + prefetch_distance]);
+      const std::int64_t best = apply(batch.paths[i], batch.amounts[i]);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
       total = plus(total, best) % mod;
       if (trace != nullptr)
-        trace_operation(done + i + 1, ends[i][0], ends[i][1], amounts[i], best, total);
+        trace_operation(done + i + 1, batch.ends[i][0], batch.ends[i][1], batch.amounts[i], best,
+                        total);
     }
+    reader.release();
   }
 }
 
