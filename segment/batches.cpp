@@ -1,5 +1,8 @@
-// The reading thread and its hand-over; a waiting side yields its core until the other moves.
+// The reading thread and its hand-over: the applying side yields its core while it waits, the
+// reading side sleeps.
 #include "segment/batches.h"
+
+#include <chrono>
 
 #include "app/driver.h"
 #include "io/fail.h"
@@ -40,9 +43,11 @@ BatchReader::~BatchReader() {
 
 void BatchReader::run() {
   for (std::int64_t b = 0, done = 0; done < t; ++b, done += max_paths) {
+    // Ahead by a full ring, the reader sleeps: the applying side needs tens of microseconds a
+    // batch and holds several, and a reader spinning on a shared machine would take a core.
     while (b - consumed.load(std::memory_order_acquire) >= ring) {
       if (stopping.load(std::memory_order_relaxed)) return;
-      std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     Batch &batch = batches[b % ring];
     batch.size = static_cast<int>(t - done < max_paths ? t - done : max_paths);
