@@ -1,12 +1,13 @@
-// The operations in batches, read, checked and cut into chain segments on a thread of their own
-// while the caller applies earlier batches: reading and climbing overlap the descents. A ring
-// of a few batches; the threads meet only on two counters.
+// The operations in batches, read and checked on one thread and cut into chain segments on two
+// more, while the caller applies earlier batches: reading and climbing overlap the descents.
+// A ring of batches; the threads meet only on counters.
 #pragma once
+
+#include <pthread.h>
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <thread>
 
 #include "segment/chain_climb.h"
 
@@ -19,25 +20,45 @@ struct Batch {
 
 class BatchReader {
  public:
-  // Starts reading the t operations from the input, whose reader the thread then owns.
+  // Starts reading the t operations from the input, whose reader the threads then own. Where no
+  // thread can be had (a process or memory limit), next() reads and climbs each batch itself.
   BatchReader();
-  // Stops the thread, also when the caller leaves early.
+  // Stops the threads, also when the caller leaves early.
   ~BatchReader();
 
   // The batch of operations done + 1 on, waiting for it. A refusal met while reading it is
   // raised here, so that the batches before it are applied first, as a single thread would.
   const Batch &next(std::int64_t done);
-  // Gives back the batch next() returned, so that the thread may refill it.
+  // Gives back the batch next() returned, so that it may be refilled.
   void release();
 
  private:
-  static constexpr int ring = 8;
-  void run();
+  static constexpr int ring = 16;
+  static constexpr int climbers = 2;        // batch b is climbed by climber b % climbers
+  static constexpr int reading = climbers;  // the role of the reading thread
+  struct Slot {
+    Batch batch;
+    std::atomic<std::int64_t> read{0}, climbed{0};  // 1 + the batch number, once done
+  };
+  struct Role {
+    BatchReader *reader;
+    int role;  // a climber's number, or reading
+  };
+  static void *run(void *role);
+  void read_batches();
+  void climb_batches(int climber);
+  // Waits until done() holds; false if the threads are being stopped first.
+  template <typename Done>
+  bool wait(Done done);
+  void stop();
 
-  Batch batches[ring];
-  std::atomic<std::int64_t> produced{0}, consumed{0};  // batches filled, batches given back
+  Slot slots[ring];
+  std::atomic<std::int64_t> consumed{0};  // batches given back
   std::atomic<bool> stopping{false};
   std::atomic<std::int64_t> failed{-1};  // the batch whose reading was refused, set first
   std::exception_ptr failure;
-  std::thread thread;
+  Role roles[climbers + 1];
+  pthread_t threads[climbers + 1];
+  int started = 0;
+  bool threaded = false;
 };
