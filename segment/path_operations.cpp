@@ -20,6 +20,12 @@ namespace {
 
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
 
+// Starts loading the first cache lines of a path: its ends, count and first dozen segments.
+__attribute__((always_inline)) inline void fetch(const Path &path) {
+  const char *bytes = reinterpret_cast<const char *>(&path);
+  for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + 64 * line);
+}
+
 // Applies the t operations: apply(path, z) adds z along the path and returns its largest value
 // (never below the sentinel); prefetch(path) is called a few operations before. A prefetching
 // lambda must be forced inline, like the functions it calls: out of line, GCC finds it pure and
@@ -31,8 +37,12 @@ void apply_operations(Prefetch prefetch, Apply apply) {
   BatchReader reader;
   for (std::int64_t done = 0; done < t; done += max_paths) {
     const Batch &batch = reader.next(done);
+    // The batch was written on another core: its paths are fetched further ahead than the
+    // nodes, which need them.
+    for (int i = 0; i < 2 * prefetch_distance && i < batch.size; ++i) fetch(batch.paths[i]);
     for (int i = 0; i < prefetch_distance && i < batch.size; ++i) prefetch(batch.paths[i]);
     for (int i = 0; i < batch.size; ++i) {
+      if (i + 2 * prefetch_distance < batch.size) fetch(batch.paths[i + 2 * prefetch_distance]);
       if (i + prefetch_distance < batch.size) prefetch(batch.paths[i + prefetch_distance]);
       const std::int64_t best = apply(batch.paths[i], batch.amounts[i]);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
