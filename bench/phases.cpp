@@ -1,5 +1,6 @@
 // Where the solver's time goes on one instance: reading, the edge sort and each phase, timed
-// alone; before each timed phase the earlier ones re-run untimed to put the reader in place.
+// alone, the last in the regime the instance takes and in the exact one; before each timed phase
+// the earlier ones re-run untimed to put the reader in place.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "segment/path_operations.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
 
@@ -80,6 +82,14 @@ void phase(benchmark::State &state, int last) {
   }
 }
 
+// The last phase again with the exact regime forced, so that both regimes show on every
+// instance; on one that can wrap, the line above already took it.
+void exact_phase(benchmark::State &state) {
+  regime_choice = Regime::exact;
+  phase(state, 3);
+  regime_choice = Regime::decide;
+}
+
 double smallest(const std::vector<double> &values) {
   return *std::min_element(values.begin(), values.end());
 }
@@ -138,6 +148,7 @@ int main(int argc, char **argv) {
       benchmark::RegisterBenchmark("least_tree", phase, 1),
       benchmark::RegisterBenchmark("link_cut_tree", phase, 2),
       benchmark::RegisterBenchmark("segment_tree", phase, 3),
+      benchmark::RegisterBenchmark("segment_tree_exact", exact_phase),
   };
   for (benchmark::internal::Benchmark *each : all)
     each->Unit(benchmark::kMillisecond)
