@@ -98,8 +98,7 @@ void SEGMENT_TREE::solve() {
     apply_operations(
         [this](const Path &path) __attribute__((always_inline)) { prefetch(path); },
         [this](const Path &path, std::int64_t z) {
-          // The largest value of a node lying wholly inside a segment, or the
-          // sentinel.
+          // The largest value of a node lying wholly inside a segment, or the sentinel.
           std::int64_t best = sentinel;
           modify_segments(1, 1, static_cast<std::int32_t>(n), path.segments, path.count, z, best);
           return best;
