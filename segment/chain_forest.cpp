@@ -3,13 +3,30 @@
 #include "segment/chain_forest.h"
 
 #include <cassert>
-#include <vector>
 
 #include "app/driver.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
 
 ChainForest chain_forest;
+
+namespace {
+
+// The position after the chain that starts at `first`: the next that holds its own top.
+std::int32_t chain_end(std::int32_t first) {
+  std::int32_t end = first + 1;
+  while (end <= n && top[leaf[end]] != leaf[end]) ++end;
+  return end;
+}
+
+// The logarithm of a chain's width, the least power of two that holds its positions.
+int log_width_of(std::int32_t length) {
+  int log_width = 0;
+  while ((1 << log_width) < length) ++log_width;
+  return log_width;
+}
+
+}  // namespace
 
 // A chain of L positions takes 2 bit_ceil(L) <= 4L - 2 nodes.
 void ChainForest::claim(Arena &arena) {
@@ -18,32 +35,34 @@ void ChainForest::claim(Arena &arena) {
 }
 
 void ChainForest::build() {
-  // Chains by the logarithm of their width: a chain starts where a vertex is its own top.
-  std::vector<std::int32_t> chains_of_width[21];
-  for (std::int32_t first = 1; first <= n;) {
-    std::int32_t end = first + 1;
-    while (end <= n && top[leaf[end]] != leaf[end]) ++end;
-    int log_width = 0;
-    while ((1 << log_width) < end - first) ++log_width;
-    chains_of_width[log_width].push_back(first);
-    first = end;
+  // First the room the trees of each width take, widest first; then each chain's tree goes to
+  // the next place for its width. Every place is then a multiple of its tree's size.
+  constexpr int widths = 21;  // 2^20 > max_vertices
+  std::int64_t place[widths] = {};
+  for (std::int32_t first = 1, end; first <= n; first = end) {
+    end = chain_end(first);
+    place[log_width_of(end - first)] += std::int64_t{2} << log_width_of(end - first);
   }
   used = 0;
-  for (int log_width = 20; log_width >= 0; --log_width)
-    for (const std::int32_t first : chains_of_width[log_width]) {
-      const std::int32_t width = 1 << log_width;
-      std::int32_t end = first + 1;
-      while (end <= n && top[leaf[end]] != leaf[end]) ++end;
-      node *chain = nodes + used;
-      chain[0] = {width, 0};
-      for (std::int32_t i = 0; i < width; ++i)
-        chain[width + i] = {first + i < end ? init[leaf[first + i]] : below_all, 0};
-      for (std::int32_t k = width - 1; k >= 1; --k)
-        chain[k] = {max(chain[2 * k].val, chain[2 * k + 1].val), 0};
-      for (std::int32_t p = first; p < end; ++p)
-        leaf_of_position[p] = static_cast<std::int32_t>(used) + width + (p - first);
-      used += 2 * width;
-    }
+  for (int log_width = widths - 1; log_width >= 0; --log_width) {
+    const std::int64_t room = place[log_width];
+    place[log_width] = used;
+    used += room;
+  }
+  for (std::int32_t first = 1, end; first <= n; first = end) {
+    end = chain_end(first);
+    const int log_width = log_width_of(end - first);
+    const std::int32_t width = 1 << log_width;
+    node *chain = nodes + place[log_width];
+    chain[0] = {width, 0};
+    for (std::int32_t i = 0; i < width; ++i)
+      chain[width + i] = {first + i < end ? init[leaf[first + i]] : below_all, 0};
+    for (std::int32_t k = width - 1; k >= 1; --k)
+      chain[k] = {max(chain[2 * k].val, chain[2 * k + 1].val), 0};
+    for (std::int32_t p = first; p < end; ++p)
+      leaf_of_position[p] = static_cast<std::int32_t>(place[log_width]) + width + (p - first);
+    place[log_width] += 2 * width;
+  }
 }
 
 // Down the common path of a and b to the node where they part, then one walk toward each: on
