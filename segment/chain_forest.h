@@ -27,14 +27,17 @@ class ChainForest {
   // largest value afterwards.
   std::int64_t add(const Segment &segment, std::int64_t z);
 
-  // Starts loading the nodes add() will touch for the segment, up to `levels` above its leaves.
+  // Starts loading the nodes add() will touch for the segment, up to `levels` above its leaves;
+  // above the top's leaf runs the left edge of the tree, which every climb through the chain
+  // keeps cached.
   __attribute__((always_inline)) void prefetch(const Segment &segment) const {
-    constexpr int levels = 8;
+    constexpr int levels = 12;
     const Place place = place_of(segment);
     const node *chain = nodes + place.tree;
     for (std::int32_t k = place.width + segment.last - segment.top, up = 0; k != 0 && up < levels;
          k >>= 1, ++up)
       __builtin_prefetch(&chain[k], 1);
+    if (segment.first == segment.top) return;
     for (std::int32_t k = place.width + segment.first - segment.top, up = 0; k != 0 && up < levels;
          k >>= 1, ++up)
       __builtin_prefetch(&chain[k], 1);
