@@ -47,7 +47,7 @@ sanitize: deps-test
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# Wall-clock medians, peak memory and a phase-by-phase profile on three standard instances.
+# Wall-clock medians, peak memory and a phase-by-phase profile on five standard instances.
 bench: configure-tests
 	cmake --build $(BUILD) -j$(JOBS)
 	bench/run $(BUILD)

@@ -1,6 +1,9 @@
 // Reads the header and vertex values, then runs the phases in order; linear in n.
 #include "app/driver.h"
 
+#include <sys/mman.h>
+
+#include "app/arena.h"
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
@@ -8,7 +11,49 @@
 #include "tree/link_cut_tree.h"
 
 std::int64_t n, m, t;
-std::int64_t init[maxn];
+std::int64_t *init;
+
+namespace {
+
+// Tables of phases that never overlap share bytes: the spanning tree's edge list and union-find
+// table give way to the decomposition's scratch tables, and both to the path operations' tables.
+void lay_out(Arena &arena) {
+  arena.take(init, n + 1);
+  claim_decomposition(arena);
+  const std::size_t phases = arena.mark();
+  claim_adjacency(arena);
+  const std::size_t after_lists = arena.mark();
+  least_tree.claim(arena);
+  arena.rewind(after_lists);
+  link_cut_tree.claim(arena);
+  arena.rewind(phases);
+  segment_tree.claim(arena);
+}
+
+void *block = nullptr;
+std::size_t block_size = 0;
+
+}  // namespace
+
+void allocate_tables() {
+  Arena measure;
+  lay_out(measure);
+  if (block != nullptr) munmap(block, block_size);
+  block_size = measure.size();
+  // An anonymous mapping is zero and costs memory only where it is written.
+  block = mmap(nullptr, block_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) {
+    block = nullptr;
+    fail_input("n = %lld and m = %lld need %lld MB, which cannot be allocated",
+               static_cast<long long>(n), static_cast<long long>(m),
+               static_cast<long long>((block_size + 999999) / 1000000));
+  }
+  // The tables are far larger than what the TLB maps in 4 KiB pages; 2 MiB pages spare most
+  // of the page walks that random node accesses would cost.
+  madvise(block, block_size, MADV_HUGEPAGE);
+  Arena arena(static_cast<unsigned char *>(block));
+  lay_out(arena);
+}
 
 std::int32_t checked_vertex(std::int64_t number, const char *item, std::int64_t index,
                             std::int64_t count) {
@@ -36,6 +81,7 @@ void read_header() {
   if (t < 0)
     fail_input("t = %lld is negative: the number of operations must be 0 or more",
                static_cast<long long>(t));
+  allocate_tables();
   for (std::int64_t i = 1; i <= n; ++i)
     if (!read(init[i]))
       fail_input("the input ends before the value of vertex %lld of %lld",

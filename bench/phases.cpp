@@ -1,5 +1,6 @@
 // Where the solver's time goes on one instance: reading, the edge sort and each phase, timed
-// alone; before each timed phase the earlier ones re-run untimed to put the reader in place.
+// alone, the last in the regime the instance takes and in the exact one; before each timed phase
+// the earlier ones re-run untimed to put the reader in place.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "graph/edge_sort.h"
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "segment/path_operations.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
 
@@ -49,8 +52,9 @@ void read_everything(benchmark::State &state) {
 void edge_sort(benchmark::State &state) {
   rewind_input();
   read_header();
-  std::vector<side> edges(static_cast<std::size_t>(m));
-  for (side &edge : edges) {
+  std::vector<side> edges(static_cast<std::size_t>(m) + 1), spare = edges, other_spare = edges;
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    side &edge = edges[i];
     std::int64_t u = 0, v = 0;  // the full pass in main() has already checked every edge
     read(u);
     read(v);
@@ -63,7 +67,7 @@ void edge_sort(benchmark::State &state) {
     state.PauseTiming();
     copy = edges;
     state.ResumeTiming();
-    std::sort(copy.begin(), copy.end(), comp);
+    benchmark::DoNotOptimize(sort_edges(copy.data(), spare.data(), other_spare.data(), m));
   }
 }
 
@@ -76,6 +80,14 @@ void phase(benchmark::State &state, int last) {
     state.ResumeTiming();
     pipeline[last]();
   }
+}
+
+// The last phase again with the exact regime forced, so that both regimes show on every
+// instance; on one that can wrap, the line above already took it.
+void exact_phase(benchmark::State &state) {
+  regime_choice = Regime::exact;
+  phase(state, 3);
+  regime_choice = Regime::decide;
 }
 
 double smallest(const std::vector<double> &values) {
@@ -136,6 +148,7 @@ int main(int argc, char **argv) {
       benchmark::RegisterBenchmark("least_tree", phase, 1),
       benchmark::RegisterBenchmark("link_cut_tree", phase, 2),
       benchmark::RegisterBenchmark("segment_tree", phase, 3),
+      benchmark::RegisterBenchmark("segment_tree_exact", exact_phase),
   };
   for (benchmark::internal::Benchmark *each : all)
     each->Unit(benchmark::kMillisecond)

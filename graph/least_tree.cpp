@@ -2,16 +2,29 @@
 #include "graph/least_tree.h"
 
 #include <algorithm>
+#include <initializer_list>
 
+#include "graph/edge_sort.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 
-std::int32_t point[maxn];
-std::int32_t next[max_slots + 1];
-std::int32_t to[max_slots + 1];
+std::int32_t *point;
+std::int32_t *next;
+std::int32_t *to;
 std::int64_t d;
-side s[maxn];
+side *s;
 LEAST_TREE least_tree;
+
+void claim_adjacency(Arena &arena) {
+  arena.take(point, n + 1);
+  arena.take(next, 2 * n - 1);
+  arena.take(to, 2 * n - 1);
+}
+
+void LEAST_TREE::claim(Arena &arena) {
+  for (side **list : {&s, &sorted, &other_sorted}) arena.take(*list, m + 1);
+  arena.take(parent, n + 1);
+}
 
 std::int32_t LEAST_TREE::check(std::int32_t x) {
   std::int32_t root = x;
@@ -36,7 +49,7 @@ void LEAST_TREE::solve() {
     s[i].u = checked_vertex(u, "edge", i, m);
     s[i].v = checked_vertex(v, "edge", i, m);
   }
-  std::sort(s + 1, s + m + 1, comp);
+  s = sort_edges(s, sorted, other_sorted, m);
   std::int64_t wanted = n - 1;
   for (std::int64_t i = 1; wanted != 0; ++i) {
     if (i > m)

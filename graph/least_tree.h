@@ -4,15 +4,19 @@
 
 #include <cstdint>
 
+#include "app/arena.h"
 #include "app/driver.h"
 
 // Adjacency store: one list of directed slots per vertex, newest slot first. Slots are numbered
 // from 1 (0 ends a list); a tree of n vertices takes 2(n - 1) of them.
 constexpr std::int64_t max_slots = 2 * (max_vertices - 1);
-extern std::int32_t point[maxn];          // first slot of each vertex's list
-extern std::int32_t next[max_slots + 1];  // following slot in the same list
-extern std::int32_t to[max_slots + 1];    // vertex the slot leads to
-extern std::int64_t d;                    // slots handed out so far
+extern std::int32_t *point;  // first slot of each vertex's list, n + 1 entries
+extern std::int32_t *next;   // following slot in the same list, 2(n - 1) + 1 entries
+extern std::int32_t *to;     // vertex the slot leads to, as many
+extern std::int64_t d;       // slots handed out so far
+
+// Places point, next and to, sized to n.
+void claim_adjacency(Arena &arena);
 
 // Puts a slot from u to v at the front of u's list.
 inline void add(std::int32_t u, std::int32_t v) {
@@ -29,7 +33,7 @@ struct side {
   std::int64_t w;
   std::int32_t u, v;
 };
-extern side s[maxn];  // edges 1 to m in input order, then sorted by weight
+extern side *s;  // edges 1 to m in input order, then the same edges sorted by weight
 
 inline bool comp(const side &a, const side &b) { return a.w < b.w; }
 
@@ -39,9 +43,12 @@ class LEAST_TREE {
   void solve();
   // Root of x's set; every vertex on the way is left pointing at the root.
   std::int32_t check(std::int32_t x);
+  // Places s, its sorting space and parent, sized to n and m; none is used after this phase.
+  void claim(Arena &arena);
 
  private:
-  std::int32_t parent[maxn];
+  std::int32_t *parent;
+  side *sorted, *other_sorted;  // where a radix sort of s puts its passes
 };
 
 extern LEAST_TREE least_tree;

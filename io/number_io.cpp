@@ -1,6 +1,7 @@
 // Buffer refill and the decimal writer; the writer runs twice per instance.
 #include "io/number_io.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,29 @@ bool INPUT_STREAM::refill() {
   cur = buffer;
   end = buffer + got;
   return got != 0;
+}
+
+bool INPUT_STREAM::mark() {
+  if (descriptor < 0) {
+    marked = cur;
+    return true;
+  }
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  const off_t at = lseek(descriptor, 0, SEEK_CUR);
+  if (at < 0) return false;
+  marked_offset = at - (end - cur);
+  return true;
+}
+
+void INPUT_STREAM::rewind() {
+  if (descriptor < 0) {
+    cur = marked;
+    return;
+  }
+  if (lseek(descriptor, marked_offset, SEEK_SET) < 0)
+    fail_file(name_of_input, "cannot be read again: %s", std::strerror(errno));
+  cur = end = buffer;
 }
 
 void write(std::int64_t x) {

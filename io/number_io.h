@@ -18,6 +18,12 @@ class INPUT_STREAM {
 
   const char *name() const { return name_of_input; }
 
+  // Remembers the next unread byte for rewind(). False, remembering nothing, when the input
+  // cannot be read twice: only bytes in memory and regular files can.
+  bool mark();
+  // Goes back to the byte mark() remembered.
+  void rewind();
+
   // The next byte (0 to 255), or end_of_input once the stream is exhausted.
   int take() {
     if (cur == end && !refill()) return end_of_input;
@@ -31,6 +37,8 @@ class INPUT_STREAM {
   const char *name_of_input = "";
   const unsigned char *cur = nullptr;
   const unsigned char *end = nullptr;
+  const unsigned char *marked = nullptr;  // for bytes in memory
+  long long marked_offset = 0;            // for a file
   unsigned char buffer[1 << 20];
 };
 

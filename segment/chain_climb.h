@@ -4,26 +4,33 @@
 
 #include <cstdint>
 
+#include "app/arena.h"
 #include "app/driver.h"
 
-// The chain that holds a position, seen from that position, with the segment-tree leaves that
-// a segment ending there will need.
+// The chain that holds a position, seen from that position, with the structure nodes that a
+// segment ending there will need.
 struct alignas(32) ChainStep {
   std::int32_t top;        // position of the chain's top vertex
   std::int32_t top_depth;  // depth of that vertex
   std::int32_t up;         // position of the top's parent; 0 above the root chain
-  std::int32_t leaf;       // segment-tree leaf of this position
-  std::int32_t top_leaf;   // segment-tree leaf of the top's position
+  // The structure's node for this position and for the chain's top: segment-tree leaves in the
+  // exact regime, where they only steer prefetching, and the chain's own tree in the fast one.
+  std::int32_t node;
+  std::int32_t top_node;
 };
-extern ChainStep chain_step[maxn];
+extern ChainStep *chain_step;  // positions 1 to n
 
-// Fills chain_step for positions 1 to n from the decomposition tables and the leaf node of
-// each position.
-void load_chain_steps(const std::int32_t *leaf_node);
+// Places chain_step, sized to n.
+void claim_chain_steps(Arena &arena);
+
+// Fills chain_step for positions 1 to n from the decomposition tables and the structure's node
+// of each position.
+void load_chain_steps(const std::int32_t *node_of_position);
 
 struct Segment {
   std::int32_t first, last;            // positions, first <= last
-  std::int32_t first_leaf, last_leaf;  // their segment-tree leaves
+  std::int32_t first_node, last_node;  // their structure nodes, as chain_step gives them
+  std::int32_t top;                    // position of the chain's top
 };
 
 // Above a light edge the subtree holds more than twice the vertices below it, so k light edges

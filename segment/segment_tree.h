@@ -1,9 +1,22 @@
-// Range-add, range-maximum segment tree over positions 1 to n with pending additions, and the
-// loop that applies the path operations. O(n) build, O(log^2 n) per operation.
+// Range-add, range-maximum segment tree over positions 1 to n with pending additions: the exact
+// regime's structure. O(n) build, O(log n) per chain segment.
+//
+// Contract. Once a value wraps past the 64-bit limits, the answer depends on this tree's exact
+// shape (node 1 covers 1 to n, split at (l + r) >> 1), on which nodes hold which pending
+// additions, and on each segment being added to and then read at once: a node's maximum is
+// taken over wrapped sums, and another shape takes it over other sums. On the path 1-2 with
+// values 2^63 - 1 and 0, the one operation "1 2 1" covers the root, whose maximum 2^63 - 1 wraps
+// to -2^63: the path reports the sentinel and the answer is -147483633 and
+// -9223372036854775808, while the vertices now hold -2^63 and 1, so a structure that kept them
+// apart would answer 1 and 1. Shape, split and pending scheme therefore stay fixed here. When no
+// value can wrap, every node holds a true maximum and any correct structure gives the same numbers:
+// that is the fast regime (segment/chain_forest.h), which is free to differ in everything but the
+// answer.
 #pragma once
 
 #include <cstdint>
 
+#include "app/arena.h"
 #include "app/driver.h"
 #include "segment/chain_climb.h"
 
@@ -19,36 +32,44 @@ inline std::int64_t max(std::int64_t a, std::int64_t b) { return a > b ? a : b; 
 
 class SEGMENT_TREE {
  public:
-  // Loads the values by position, applies the t operations and writes the total and the maximum.
+  // Loads the values by position, applies the t operations and writes the total and the maximum
+  // (segment/path_operations.cpp).
   void solve();
+  // Places the tables of both regimes, which share their bytes.
+  void claim(Arena &arena);
 
   struct node {
     std::int64_t val;  // maximum of the node's range, its own pending addition counted
     std::int64_t col;  // addition counted here but not yet passed to the children
   };
   // Heap-numbered: node 1 covers 1 to n, the children of k are 2k and 2k + 1, split at
-  // (l + r) >> 1, so the parent of k is k / 2. Siblings share a cache line.
-  alignas(64) node tree[4 * maxn];
-  std::int32_t leaf_node[maxn];  // the leaf node of each position
+  // (l + r) >> 1, so the parent of k is k / 2. Siblings share a cache line. A range of length L
+  // is ceil(log2 L) levels deep, so every node number is below 2 * bit_ceil(n).
+  node *tree;
+  std::int32_t *leaf_node;  // the leaf node of each position
   std::int64_t total;
 
   void build(std::int32_t k, std::int32_t l, std::int32_t r);
 
-  // Adds z to every position of the sorted, disjoint segments that meet node k (range l to r),
-  // and folds into best the value of each node it covers, that is each node lying wholly inside
-  // one segment. It leaves every node as a recursive range addition followed by a range maximum
-  // per segment would, and best as the largest of their results.
-  void modify(std::int32_t k, std::int32_t l, std::int32_t r, const Segment *segments, int count,
+  // Adds z to every position a to b of one segment that meets node k (range l to r), and folds
+  // into best the value of each node it covers, that is each node lying wholly inside a to b. It
+  // leaves every node as the recursive range addition followed by the recursive range maximum
+  // would, and best as the larger of best and that maximum.
+  void modify(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a, std::int32_t b,
               std::int64_t z, std::int64_t &best);
 
-  // Starts loading the nodes that modify() will touch for the path's segments: the ancestors
-  // of each segment's end leaves, whose siblings share their cache lines; the top levels stay
-  // cached anyway. Forced inline: out of line, GCC finds a function that only prefetches to be
-  // pure and drops the calls, whose result is unused.
+  // The same for the sorted, disjoint segments of one path, all meeting node k, in one descent.
+  void modify_segments(std::int32_t k, std::int32_t l, std::int32_t r, const Segment *segments,
+                       int count, std::int64_t z, std::int64_t &best);
+
+  // Starts loading the nodes that modify_segments() will touch for the path's segments: the
+  // ancestors of each segment's end leaves, whose siblings share their cache lines; the top
+  // levels stay cached anyway. Forced inline: out of line, GCC finds a function that only
+  // prefetches to be pure and drops the calls, whose result is unused.
   __attribute__((always_inline)) void prefetch(const Path &path) const {
     constexpr int levels = 10;
     for (int i = 0; i < path.count; ++i) {
-      const std::int32_t first = path.segments[i].first_leaf, last = path.segments[i].last_leaf;
+      const std::int32_t first = path.segments[i].first_node, last = path.segments[i].last_node;
       for (int up = 0; up < levels; ++up) {
         __builtin_prefetch(&tree[first >> up], 1);
         __builtin_prefetch(&tree[last >> up], 1);
@@ -59,9 +80,6 @@ class SEGMENT_TREE {
  private:
   void update(std::int32_t k) { tree[k].val = max(tree[2 * k].val, tree[2 * k + 1].val); }
   void push_col(std::int32_t k);
-  // The same for one segment a to b that meets node k.
-  void modify(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a, std::int32_t b,
-              std::int64_t z, std::int64_t &best);
   // Recomputes k and its ancestors up to, not including, stop (0 for the root).
   void raise(std::int32_t k, std::int32_t stop);
   void walk_left(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t a, std::int64_t z,

@@ -1,5 +1,6 @@
 // Randomized sweep: generated instances of every family, shape and size, checked against the
-// model (and the brute force where nothing wraps) until the time or instance budget is spent.
+// model (and the brute force where nothing wraps, in both regimes) until the time or instance
+// budget is spent.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "io/options.h"
 #include "tests/families.h"
 #include "tests/reference.h"
+#include "tests/regimes.h"
 #include "tests/support.h"
 
 namespace {
@@ -138,6 +140,15 @@ int run(int argc, char **argv) {
     if (!family.wraps) {
       const std::string brute = brute_force_answer(instance);
       if (got != brute) report(family, options, "brute force", brute, got);
+      // The solver took the fast regime here; the exact one must give the same bytes.
+      std::string exact_regime;
+      try {
+        exact_regime = solve_in_regime(instance, Regime::exact);
+      } catch (const Refusal &refusal) {
+        exact_regime = std::string("refused: ") + refusal.what();
+      }
+      if (exact_regime != model)
+        report(family, options, "model (exact regime)", model, exact_regime);
       ++exact;
     }
     ++checked;

@@ -1,9 +1,11 @@
-// Kruskal's choices and the slot order of the adjacency store.
+// Kruskal's choices, the slot order of the adjacency store, and the edge sort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "graph/edge_sort.h"
 #include "graph/least_tree.h"
 #include "io/number_io.h"
 #include "tests/support.h"
@@ -35,6 +37,7 @@ TEST(LeastTree, StoresTheLightestEdgesNewestSlotFirst) {
   for (const TreeCase &c : cases) {
     n = c.vertices;
     m = c.edges;
+    allocate_tables();
     feed(c.text + " 99");
     least_tree.solve();
     for (std::int32_t x = 1; x <= n; ++x)
@@ -49,6 +52,7 @@ TEST(LeastTree, StoresTheLightestEdgesNewestSlotFirst) {
 TEST(LeastTree, ParallelEdgeDirectionShowsWhichWasTaken) {
   n = 2;
   m = 2;
+  allocate_tables();
   feed("1 2 7 2 1 3");
   least_tree.solve();
   EXPECT_EQ(to[1], 1);  // the first slot comes from the lighter edge's first endpoint, 2
@@ -56,3 +60,27 @@ TEST(LeastTree, ParallelEdgeDirectionShowsWhichWasTaken) {
 }
 
 }  // namespace
+
+TEST(EdgeSort, RadixSortsDistinctWeightsAndLeavesTiesToStdSort) {
+  constexpr std::int64_t low = -9223372036854775807 - 1, high = 9223372036854775807;
+  const std::vector<std::vector<std::int64_t>> cases = {
+      {3, 1, 2},
+      {high, low, 0, -1, 1, 2048, -2048, 4194304, -4194305},
+      {5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5},
+      {7, 3, 7, 1},  // a tie
+      {1, 1},
+  };
+  for (const std::vector<std::int64_t> &weights : cases) {
+    const std::int64_t count = static_cast<std::int64_t>(weights.size());
+    std::vector<side> edges(count + 1), spare(count + 1), other_spare(count + 1);
+    for (std::int64_t i = 1; i <= count; ++i)
+      edges[i] = {weights[i - 1], static_cast<std::int32_t>(i), static_cast<std::int32_t>(i)};
+    std::vector<side> expected = edges;
+    std::sort(expected.begin() + 1, expected.end(), comp);
+    const side *sorted = sort_edges(edges.data(), spare.data(), other_spare.data(), count);
+    for (std::int64_t i = 1; i <= count; ++i) {
+      EXPECT_EQ(sorted[i].w, expected[i].w) << "edge " << i;
+      EXPECT_EQ(sorted[i].u, expected[i].u) << "edge " << i;
+    }
+  }
+}

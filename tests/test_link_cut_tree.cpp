@@ -51,6 +51,7 @@ TEST(LinkCutTree, DecomposesAsTheSlotOrderDictates) {
   for (const DecompositionCase &c : cases) {
     n = c.vertices;
     m = c.vertices - 1;
+    allocate_tables();
     feed(c.edges);
     least_tree.solve();
     link_cut_tree.solve();

@@ -3,15 +3,27 @@
 // order most passes know the vertices ahead, so their loads overlap.
 #include "tree/link_cut_tree.h"
 
+#include <initializer_list>
+
 #include "graph/least_tree.h"
 
-std::int32_t father[maxn];
-std::int32_t deep[maxn];
-std::int32_t top[maxn];
-std::int32_t pos[maxn];
-std::int32_t leaf[maxn];
+std::int32_t *father;
+std::int32_t *deep;
+std::int32_t *top;
+std::int32_t *pos;
+std::int32_t *leaf;
 std::int64_t order;
 LINK_CUT_TREE link_cut_tree;
+
+void claim_decomposition(Arena &arena) {
+  for (std::int32_t **table : {&father, &deep, &top, &pos, &leaf}) arena.take(*table, n + 1);
+}
+
+void LINK_CUT_TREE::claim(Arena &arena) {
+  for (std::int32_t **table : {&son, &size, &queue}) arena.take(*table, n + 1);
+  arena.take(first_neighbour, n + 2);
+  arena.take(neighbour, 2 * n - 2);
+}
 
 namespace {
 

@@ -5,16 +5,21 @@
 
 #include <cstdint>
 
+#include "app/arena.h"
 #include "app/driver.h"
 #include "graph/least_tree.h"
 
-// Vertex and position numbers stay below maxn, so 32 bits hold them.
-extern std::int32_t father[maxn];  // parent in the tree rooted at 1; 0 for vertex 1
-extern std::int32_t deep[maxn];    // depth; vertex 1 has depth 0
-extern std::int32_t top[maxn];     // shallowest vertex of the vertex's heavy chain
-extern std::int32_t pos[maxn];     // position, 1 to n, as a depth-first walk hands them out
-extern std::int32_t leaf[maxn];    // the vertex at each position
-extern std::int64_t order;         // positions handed out
+// Vertex and position numbers stay below maxn, so 32 bits hold them. Each table has n + 1
+// entries; entry 0 stays 0.
+extern std::int32_t *father;  // parent in the tree rooted at 1; 0 for vertex 1
+extern std::int32_t *deep;    // depth; vertex 1 has depth 0
+extern std::int32_t *top;     // shallowest vertex of the vertex's heavy chain
+extern std::int32_t *pos;     // position, 1 to n, as a depth-first walk hands them out
+extern std::int32_t *leaf;    // the vertex at each position
+extern std::int64_t order;    // positions handed out
+
+// Places the tables above, which the path operations read.
+void claim_decomposition(Arena &arena);
 
 class LINK_CUT_TREE {
  public:
@@ -23,9 +28,11 @@ class LINK_CUT_TREE {
   // largest subtree the heavy one, and numbers a vertex, then its heavy child's subtree, then
   // its other children's subtrees in list order.
   void solve();
+  // Places son, size and the scratch tables below, none of which is used after this phase.
+  void claim(Arena &arena);
 
-  std::int32_t son[maxn];   // heavy child, 0 when none
-  std::int32_t size[maxn];  // vertices in the subtree
+  std::int32_t *son;   // heavy child, 0 when none
+  std::int32_t *size;  // vertices in the subtree
 
  private:
   // Copies each slot list, in list order, into consecutive memory.
@@ -38,9 +45,9 @@ class LINK_CUT_TREE {
   // its own on, heavy child's subtree first.
   void lay_out();
 
-  std::int32_t queue[maxn];                // vertices in breadth-first order
-  std::int32_t first_neighbour[maxn + 1];  // where each vertex's copied list starts
-  std::int32_t neighbour[max_slots];       // the copied lists, one after another
+  std::int32_t *queue;            // vertices in breadth-first order
+  std::int32_t *first_neighbour;  // where each vertex's copied list starts, n + 2 entries
+  std::int32_t *neighbour;        // the copied lists, one after another
 };
 
 extern LINK_CUT_TREE link_cut_tree;

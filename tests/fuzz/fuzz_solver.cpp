@@ -1,5 +1,6 @@
 // libFuzzer target for the whole solver on small inputs: any bytes are answered or refused as bad
-// input, and an answer must be the recursive model's. The input size bounds n and so the cost.
+// input, and an answer must be the recursive model's, in each regime the instance allows. The input
+// size bounds n and so the cost.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "io/fail.h"
 #include "tests/reference.h"
+#include "tests/regimes.h"
 #include "tests/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -26,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string model = model_answer(text);
   if (answer != model) {
     std::fprintf(stderr, "solver: %s\nmodel:  %s\n", answer.c_str(), model.c_str());
+    std::abort();
+  }
+  // Small values took the fast regime; the exact one must agree on them too.
+  if (regime_taken == Regime::fast && solve_in_regime(text, Regime::exact) != model) {
+    std::fprintf(stderr, "the exact regime differs from the model: %s\n", model.c_str());
     std::abort();
   }
   return 0;

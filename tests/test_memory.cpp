@@ -1,0 +1,83 @@
+// Tables sized to the instance: the built solver under an address-space limit (ulimit -v) runs
+// in a little more than the block it reports, and below that refuses with "9.out" left empty.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support.h"
+
+namespace {
+
+struct LimitedRun {
+  int status;
+  std::string answer, error;
+};
+
+// What the process needs besides its tables: code, libraries, stack, the reader's buffer.
+constexpr long long process_kib = 16 * 1024;
+
+// Runs the solver on `input` in a scratch directory with `ulimit -v kib`.
+LimitedRun run_limited(const std::string &input, long long kib) {
+  char pattern[] = "/tmp/solver-memory-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+  const std::string directory = pattern;
+  std::ofstream(directory + "/9.in", std::ios::binary) << input;
+  const std::string command = "cd '" + directory + "' && ulimit -v " + std::to_string(kib) +
+                              " && exec '" SOLVER_PATH "' 2>error";
+  const int raw = std::system(command.c_str());
+  auto slurp = [&](const char *name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(directory + "/" + name, std::ios::binary).rdbuf();
+    return bytes.str();
+  };
+  LimitedRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("9.out"), slurp("error")};
+  std::system(("rm -rf '" + directory + "'").c_str());
+  return run;
+}
+
+// Address-space limits mean nothing to a sanitizer's shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZER() GTEST_SKIP() << "no address-space limit under AddressSanitizer"
+#else
+#define SKIP_UNDER_SANITIZER() (void)0
+#endif
+
+TEST(Memory, TheExampleRunsInFortyMegabytes) {
+  SKIP_UNDER_SANITIZER();
+  std::ifstream file(EXAMPLE_PATH, std::ios::binary);
+  std::ostringstream example;
+  example << file.rdbuf();
+  const LimitedRun run = run_limited(example.str(), 40 * 1024);
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.answer, solve_in_process(example.str()));
+}
+
+TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {
+  SKIP_UNDER_SANITIZER();
+  const std::string instance = generate("--n=300000 --m=400000 --t=2000 --seed=5");
+  // Below everything: the refusal names the block the tables need.
+  const LimitedRun starved = run_limited(instance, 10 * 1024);
+  const std::string prefix = "9.in: n = 300000 and m = 400000 need ";
+  ASSERT_EQ(starved.error.compare(0, prefix.size(), prefix), 0) << starved.error;
+  const long long megabytes = std::atoll(starved.error.c_str() + prefix.size());
+  EXPECT_EQ(starved.error, prefix + std::to_string(megabytes) + " MB, which cannot be allocated\n");
+  EXPECT_EQ(starved.status, 1);
+  EXPECT_EQ(starved.answer, "");
+  // The block alone, with nothing for the process itself, is not enough.
+  const long long block_kib = megabytes * 1000000 / 1024;
+  const LimitedRun short_run = run_limited(instance, block_kib);
+  EXPECT_EQ(short_run.error, starved.error);
+  EXPECT_EQ(short_run.answer, "");
+  // A little more than the block is.
+  const LimitedRun enough = run_limited(instance, block_kib + process_kib);
+  EXPECT_EQ(enough.status, 0) << enough.error;
+  EXPECT_EQ(enough.answer, solve_in_process(instance));
+}
+
+}  // namespace
