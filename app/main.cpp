@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "app/driver.h"
 #include "app/job.h"
 #include "io/fail.h"
 #include "io/options.h"
 
 namespace {
-
-// The files a run with no arguments uses, in the working directory.
-const char *const default_input = "9.in";
-const char *const default_output = "9.out";
 
 const Tool solver_tool = {
     {"[OPTION]... [IN]", "--out-dir=DIR [--jobs=N] IN..."},

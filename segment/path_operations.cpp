@@ -4,6 +4,8 @@
 #include "segment/path_operations.h"
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "io/fail.h"
 #include "io/number_io.h"
@@ -60,36 +62,40 @@ std::uint64_t magnitude(std::int64_t value) {
   return value < 0 ? 0 - bits : bits;
 }
 
-// Whether no value can wrap. Every value the solver forms is a vertex value plus some of the
-// amounts (a node's maximum is one of them, a pending or held addition is a sum of amounts), so
-// the largest |value| plus the sum of all |amounts|, B, bounds them all. With B < 2^61 nothing
-// wraps, total + best stays far inside the limits, and the fast structure's unused leaves at
-// -2^62 stay below every real value even with amounts added. The sum is formed in unsigned
-// arithmetic and stops once past the limit, so it cannot wrap itself. The operations are read
-// once for their amounts and then again; input that cannot be read twice, or that ends early
-// (the second reading then refuses it), takes the exact regime.
-bool cannot_wrap() {
+// Whether no value can wrap, and then the sum of all |amounts|. Every value the solver forms is
+// a vertex value plus some of the amounts (a node's maximum is one of them, a pending or held
+// addition is a sum of amounts), so the largest |value| plus the sum of all |amounts|, B, bounds
+// them all. With B < 2^61 nothing wraps, total + best stays far inside the limits, and the fast
+// structure's unused leaves at -2^62 stay below every real value even with amounts added. The
+// sum is formed in unsigned arithmetic and stops once past the limit, so it cannot wrap itself.
+// The operations are read once for their amounts and then again; input that cannot be read
+// twice, or that ends early (the second reading then refuses it), takes the exact regime.
+std::optional<std::uint64_t> amounts_that_cannot_wrap() {
   constexpr std::uint64_t limit = std::uint64_t{1} << 61;
-  std::uint64_t bound = 0;
+  std::uint64_t largest = 0, amounts = 0;
   for (std::int64_t i = 1; i <= n; ++i)
-    if (magnitude(init[i]) > bound) bound = magnitude(init[i]);
-  if (bound >= limit || !input.mark()) return false;
-  for (std::int64_t i = 0; i < t && bound < limit; ++i) {
+    if (magnitude(init[i]) > largest) largest = magnitude(init[i]);
+  if (largest >= limit || !input.mark()) return std::nullopt;
+  for (std::int64_t i = 0; i < t && largest + amounts < limit; ++i) {
     std::int64_t x, y, z;
     if (!read(x) || !read(y) || !read(z))
-      bound = limit;
+      amounts = limit;
     else
-      bound += magnitude(z);
+      amounts += magnitude(z);
   }
   input.rewind();
-  return bound < limit;
+  if (largest + amounts >= limit) return std::nullopt;
+  return amounts;
 }
 
 }  // namespace
 
 void SEGMENT_TREE::solve() {
+  // A test that forces the fast regime vouches for its amounts itself.
+  std::optional<std::uint64_t> amounts = std::numeric_limits<std::uint64_t>::max();
+  if (regime_choice == Regime::decide) amounts = amounts_that_cannot_wrap();
   regime_taken = regime_choice != Regime::decide ? regime_choice
-                 : cannot_wrap()                 ? Regime::fast
+                 : amounts                       ? Regime::fast
                                                  : Regime::exact;
   std::int64_t largest;
   if (regime_taken == Regime::exact) {
@@ -112,7 +118,11 @@ void SEGMENT_TREE::solve() {
         [](const Path &path) __attribute__((always_inline)) {
           for (int i = 0; i < path.count; ++i) chain_forest.prefetch(path.segments[i]);
         },
-        [](const Path &path, std::int64_t z) {
+        [&amounts](const Path &path, std::int64_t z) {
+          // The bound holds for the amounts as first read: a file changed since could pass it.
+          if (magnitude(z) > *amounts)
+            fail_file(input.name(), "cannot be read again: it changed while it was being read");
+          *amounts -= magnitude(z);
           std::int64_t best = sentinel;
           for (int i = 0; i < path.count; ++i)
             best = max(best, chain_forest.add(path.segments[i], z));

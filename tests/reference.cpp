@@ -252,8 +252,7 @@ std::string model_answer(const std::string &text, std::string *trace) {
       best = std::max(best, model.segment(model.pos[x], model.pos[y], z));
     total = wrap_add(total, best) % modulus;
     if (trace != nullptr) {
-      for (i64 field : {++number, x_read, y_read, z, best})
-        *trace += std::to_string(field) + " ";
+      for (i64 field : {++number, x_read, y_read, z, best}) *trace += std::to_string(field) + " ";
       *trace += std::to_string(total) + "\n";
     }
   }

@@ -77,7 +77,7 @@ std::string drain(int descriptor) {
 
 ProcessRun run_program(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &directory, const std::string &standard_input,
-                       long file_size_limit, Sink sink) {
+                       Limits limits, Sink sink) {
   // Standard input and output are files, so that neither can block the program on a full pipe,
   // and a file-size limit applies to what it writes on standard output.
   const int input_file = scratch_file(standard_input), output_file = scratch_file("");
@@ -96,9 +96,12 @@ ProcessRun run_program(const std::string &program, const std::vector<std::string
     if (sink == Sink::closed) close(1);
     for (int descriptor : {input_file, output_file, error_pipe[0], error_pipe[1]})
       close(descriptor);
-    const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
-    if (chdir(directory.c_str()) == 0 &&
-        (file_size_limit < 0 || setrlimit(RLIMIT_FSIZE, &limit) == 0))
+    auto within = [](int resource, long bytes) {
+      const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+      return bytes < 0 || setrlimit(resource, &limit) == 0;
+    };
+    if (chdir(directory.c_str()) == 0 && within(RLIMIT_FSIZE, limits.file_size) &&
+        within(RLIMIT_AS, limits.address_space))
       execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -120,7 +123,7 @@ SolverRun run_solver(const std::optional<std::string> &input,
   if (input) directory.write("9.in", *input);
   if (prepare) prepare(directory.path());
   const ProcessRun run =
-      run_program(SOLVER_PATH, {}, directory.path(), "", no_file_growth ? 0 : -1);
+      run_program(SOLVER_PATH, {}, directory.path(), "", {no_file_growth ? 0 : -1, -1});
   return {run.status, directory.read("9.out"), run.error};
 }
 

@@ -37,11 +37,17 @@ struct ProcessRun {
 // nowhere (closed).
 enum class Sink { file, full_disk, closed };
 
-// Runs `program` with `arguments` in `directory`, `standard_input` being all it can read on
-// standard input. A `file_size_limit` of 0 or more bytes bounds every file it writes.
+// What a program run may take; -1 for no limit.
+struct Limits {
+  long file_size = -1;      // bytes in any file it writes
+  long address_space = -1;  // bytes of address space (ulimit -v)
+};
+
+// Runs `program` with `arguments` in `directory` within `limits`, `standard_input` being all it
+// can read on standard input.
 ProcessRun run_program(const std::string &program, const std::vector<std::string> &arguments,
                        const std::string &directory, const std::string &standard_input = "",
-                       long file_size_limit = -1, Sink sink = Sink::file);
+                       Limits limits = {}, Sink sink = Sink::file);
 
 struct SolverRun {
   int status;          // exit status, or -1 when the process did not exit normally

@@ -288,7 +288,7 @@ TEST(CommandLine, HelpListsTheOptionsAndTouchesNoFile) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(files_of(directory), (Files{{"9.in", worked}}));
   const ProcessRun full =
-      run_program(SOLVER_PATH, {"--help"}, directory.path(), "", -1, Sink::full_disk);
+      run_program(SOLVER_PATH, {"--help"}, directory.path(), "", {}, Sink::full_disk);
   EXPECT_EQ(full.status, 2);
   EXPECT_EQ(full.error, "standard output: cannot be written: No space left on device\n");
 }

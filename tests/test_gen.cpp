@@ -18,7 +18,7 @@ ProcessRun run_gen(const std::string &arguments, Sink sink = Sink::file,
   std::istringstream split(arguments);
   for (std::string word; split >> word;) words.push_back(word);
   ScratchDirectory directory;
-  return run_program(GENERATOR_PATH, words, directory.path(), "", file_size_limit, sink);
+  return run_program(GENERATOR_PATH, words, directory.path(), "", {file_size_limit, -1}, sink);
 }
 
 // Each row gives the same instance two ways.

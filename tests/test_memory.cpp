@@ -1,10 +1,7 @@
 // Tables sized to the instance: the built solver under an address-space limit (ulimit -v) runs
 // in a little more than the block it reports, and below that refuses with "9.out" left empty.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -14,31 +11,21 @@
 
 namespace {
 
+// What the process needs besides its tables: code, libraries, stack, the reader's buffer.
+constexpr long long process_kib = 16 * 1024;
+
 struct LimitedRun {
   int status;
   std::string answer, error;
 };
 
-// What the process needs besides its tables: code, libraries, stack, the reader's buffer.
-constexpr long long process_kib = 16 * 1024;
-
-// Runs the solver on `input` in a scratch directory with `ulimit -v kib`.
+// Runs the solver on `input` as "9.in" in a scratch directory with `ulimit -v kib`.
 LimitedRun run_limited(const std::string &input, long long kib) {
-  char pattern[] = "/tmp/solver-memory-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  const std::string directory = pattern;
-  std::ofstream(directory + "/9.in", std::ios::binary) << input;
-  const std::string command = "cd '" + directory + "' && ulimit -v " + std::to_string(kib) +
-                              " && exec '" SOLVER_PATH "' 2>error";
-  const int raw = std::system(command.c_str());
-  auto slurp = [&](const char *name) {
-    std::ostringstream bytes;
-    bytes << std::ifstream(directory + "/" + name, std::ios::binary).rdbuf();
-    return bytes.str();
-  };
-  LimitedRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("9.out"), slurp("error")};
-  std::system(("rm -rf '" + directory + "'").c_str());
-  return run;
+  ScratchDirectory directory;
+  directory.write("9.in", input);
+  const ProcessRun run =
+      run_program(SOLVER_PATH, {}, directory.path(), "", {-1, static_cast<long>(kib * 1024)});
+  return {run.status, directory.read("9.out"), run.error};
 }
 
 // Address-space limits mean nothing to a sanitizer's shadow memory.

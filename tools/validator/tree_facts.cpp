@@ -44,7 +44,7 @@ void build_solver_tree() {
   read_header();
   least_tree.solve();
   link_cut_tree.solve();
-  // The climb carries the segment-tree leaf of each position along; only positions count here,
+  // The climb carries the segment-tree node of each position along; only positions count here,
   // so the position table stands in for the leaves.
   load_chain_steps(pos);
 }

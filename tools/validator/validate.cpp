@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/driver.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/options.h"
@@ -128,7 +129,7 @@ int run(int argc, char **argv) {
   const SetterBounds bounds = setter_bounds(line);
   if (line.operands.size() > 1) fail_usage("the validator reads one input");
   const bool json = line.last("json") != nullptr, strict = line.last("strict") != nullptr;
-  const std::string operand = line.operands.empty() ? "9.in" : line.operands[0];
+  const std::string operand = line.operands.empty() ? default_input : line.operands[0];
   const std::string name = operand == "-" ? "standard input" : operand;
 
   const std::string text = load(operand, name.c_str());
