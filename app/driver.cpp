@@ -7,6 +7,7 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "segment/path_operations.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
 
@@ -27,7 +28,7 @@ void lay_out(Arena &arena) {
   arena.rewind(after_lists);
   link_cut_tree.claim(arena);
   arena.rewind(phases);
-  segment_tree.claim(arena);
+  claim_path_operations(arena);
 }
 
 void *block = nullptr;
@@ -44,9 +45,9 @@ void allocate_tables() {
   block = mmap(nullptr, block_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) {
     block = nullptr;
-    fail_input("n = %lld and m = %lld need %lld MB, which cannot be allocated",
-               static_cast<long long>(n), static_cast<long long>(m),
-               static_cast<long long>((block_size + 999999) / 1000000));
+    fail_memory("n = %lld and m = %lld need %lld MB, which cannot be allocated",
+                static_cast<long long>(n), static_cast<long long>(m),
+                static_cast<long long>((block_size + 999999) / 1000000));
   }
   // The tables are far larger than what the TLB maps in 4 KiB pages; 2 MiB pages spare most
   // of the page walks that random node accesses would cost.

@@ -17,7 +17,8 @@ extern std::int64_t n, m, t;
 extern std::int64_t *init;  // initial value of each vertex, 1 to n
 
 // Maps one block sized to n and m and carves every table from it, releasing the last run's
-// block; refuses the input when the block cannot be had. Every table is zero afterwards.
+// block; refuses the input when the block cannot be had. The block is zero when mapped, but a
+// phase's tables reuse bytes an earlier phase wrote: each phase fills what it reads.
 void allocate_tables();
 
 // A vertex number read for item `index` of `count` (an edge or an operation, as `item` says),

@@ -33,9 +33,10 @@ const Tool solver_tool = {
     "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 the answer is complete; 1 the input breaks a rule of the instance format;\n"
-    "2 a file cannot be opened, read or written; 3 the command line cannot be followed. A\n"
-    "batch exits 0 when every instance was solved, otherwise with the largest status among\n"
-    "its failed instances. A failed run leaves its answer files empty.\n",
+    "2 a file cannot be opened, read or written; 3 the command line cannot be followed; 4 the\n"
+    "instance needs more memory than the solver may take. A batch exits 0 when every\n"
+    "instance was solved, otherwise with the largest status among its failed instances. A\n"
+    "failed run leaves its answer files empty.\n",
     {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}},
 };
 

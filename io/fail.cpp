@@ -6,10 +6,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "io/number_io.h"
+#include "io/options.h"
 
 namespace {
 
@@ -26,18 +28,27 @@ std::string compose(const char *file, const char *format, std::va_list args) {
 
 }  // namespace
 
+// Each refusal ends its own argument list before it throws, as va_start's caller must.
 void fail_input(const char *format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::string message = compose(input.name(), format, args);
+  const std::string message = compose(input.name(), format, args);
   va_end(args);
   throw Refusal(exit_bad_input, message);
+}
+
+void fail_memory(const char *format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  const std::string message = compose(input.name(), format, args);
+  va_end(args);
+  throw Refusal(exit_no_memory, message);
 }
 
 void fail_file(const char *file, const char *format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::string message = compose(file, format, args);
+  const std::string message = compose(file, format, args);
   va_end(args);
   throw Refusal(exit_file_error, message);
 }
@@ -57,5 +68,8 @@ int run_tool(int (*body)(int argc, char **argv), int argc, char **argv) {
   } catch (const Refusal &refusal) {
     std::fprintf(stderr, "%s\n", refusal.what());
     return refusal.status;
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "%s: the memory it needs cannot be allocated\n", program_name());
+    return exit_no_memory;
   }
 }

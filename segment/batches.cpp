@@ -1,5 +1,6 @@
 // The reading and climbing threads and their hand-over. A waiting side yields its core a while,
-// then sleeps: on a shared machine a thread spinning for long would take a core from others.
+// then sleeps: on a shared machine, or behind a slow pipe, a thread spinning for long would take
+// a core from others.
 #include "segment/batches.h"
 
 #include <chrono>
@@ -11,6 +12,17 @@
 #include "tree/link_cut_tree.h"
 
 namespace {
+
+constexpr int ring = 16;
+BatchSlot *slots;
+
+// The wait of a side that has found nothing to do `spins` times in a row.
+void pause(int spins) {
+  if (spins < 64)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+}
 
 // Without overflow: t may be as large as 2^63 - 1 (the input then ends long before).
 std::int64_t batch_count() { return t / max_paths + (t % max_paths != 0); }
@@ -37,7 +49,13 @@ void read_batch(Batch &batch, std::int64_t b) {
 
 }  // namespace
 
+void claim_batches(Arena &arena) { arena.take(slots, ring); }
+
 BatchReader::BatchReader() {
+  for (int slot = 0; slot < ring; ++slot) {
+    slots[slot].read.store(0, std::memory_order_relaxed);
+    slots[slot].climbed.store(0, std::memory_order_relaxed);
+  }
   // Small stacks: the threads need a few kilobytes, and an address-space limit counts the
   // default 8 MiB of each. The reader starts last, so that no input is taken unless all run.
   pthread_attr_t attributes;
@@ -73,10 +91,7 @@ template <typename Done>
 bool BatchReader::wait(Done done) {
   for (int spins = 0; !done(); ++spins) {
     if (stopping.load(std::memory_order_relaxed)) return false;
-    if (spins < 64)
-      std::this_thread::yield();
-    else
-      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    pause(spins);
   }
   return true;
 }
@@ -84,7 +99,7 @@ bool BatchReader::wait(Done done) {
 void BatchReader::read_batches() {
   for (std::int64_t b = 0; b < batch_count(); ++b) {
     if (!wait([&] { return b - consumed.load(std::memory_order_acquire) < ring; })) return;
-    Slot &slot = slots[b % ring];
+    BatchSlot &slot = slots[b % ring];
     try {
       read_batch(slot.batch, b);
     } catch (...) {
@@ -99,7 +114,7 @@ void BatchReader::read_batches() {
 
 void BatchReader::climb_batches(int climber) {
   for (std::int64_t b = climber; b < batch_count(); b += climbers) {
-    Slot &slot = slots[b % ring];
+    BatchSlot &slot = slots[b % ring];
     if (!wait([&] { return slot.read.load(std::memory_order_acquire) == b + 1; })) return;
     if (b == failed.load(std::memory_order_relaxed)) return;
     climb(slot.batch.paths, slot.batch.size);
@@ -109,7 +124,7 @@ void BatchReader::climb_batches(int climber) {
 
 const Batch &BatchReader::next(std::int64_t done) {
   const std::int64_t b = done / max_paths;
-  Slot &slot = slots[b % ring];
+  BatchSlot &slot = slots[b % ring];
   if (!threaded) {
     read_batch(slot.batch, b);
     climb(slot.batch.paths, slot.batch.size);
@@ -120,8 +135,8 @@ const Batch &BatchReader::next(std::int64_t done) {
     return slot.read.load(std::memory_order_acquire) == b + 1 &&
            failed.load(std::memory_order_relaxed) == b;
   };
-  while (slot.climbed.load(std::memory_order_acquire) != b + 1 && !refused())
-    std::this_thread::yield();
+  for (int spins = 0; slot.climbed.load(std::memory_order_acquire) != b + 1 && !refused(); ++spins)
+    pause(spins);
   if (refused()) std::rethrow_exception(failure);
   return slot.batch;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "app/arena.h"
 #include "segment/chain_climb.h"
 
 struct Batch {
@@ -17,6 +18,15 @@ struct Batch {
   std::int64_t amounts[max_paths];
   std::int32_t ends[max_paths][2];  // the vertices as read, for the trace
 };
+
+// One place in the ring of batches the threads hand on.
+struct BatchSlot {
+  Batch batch;
+  std::atomic<std::int64_t> read{0}, climbed{0};  // 1 + the batch number, once done
+};
+
+// Places the ring, close to a megabyte, among the instance's tables rather than on a stack.
+void claim_batches(Arena &arena);
 
 class BatchReader {
  public:
@@ -33,13 +43,8 @@ class BatchReader {
   void release();
 
  private:
-  static constexpr int ring = 16;
   static constexpr int climbers = 2;        // batch b is climbed by climber b % climbers
   static constexpr int reading = climbers;  // the role of the reading thread
-  struct Slot {
-    Batch batch;
-    std::atomic<std::int64_t> read{0}, climbed{0};  // 1 + the batch number, once done
-  };
   struct Role {
     BatchReader *reader;
     int role;  // a climber's number, or reading
@@ -52,7 +57,6 @@ class BatchReader {
   bool wait(Done done);
   void stop();
 
-  Slot slots[ring];
   std::atomic<std::int64_t> consumed{0};  // batches given back
   std::atomic<bool> stopping{false};
   std::atomic<std::int64_t> failed{-1};  // the batch whose reading was refused, set first

@@ -18,6 +18,15 @@
 Regime regime_choice = Regime::decide;
 Regime regime_taken = Regime::exact;
 
+void claim_path_operations(Arena &arena) {
+  claim_chain_steps(arena);
+  claim_batches(arena);
+  const std::size_t regime = arena.mark();
+  segment_tree.claim(arena);
+  arena.rewind(regime);
+  chain_forest.claim(arena);
+}
+
 namespace {
 
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them

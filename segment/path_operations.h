@@ -1,5 +1,12 @@
-// The choice between the two ways of applying the operations, for tests to force and inspect.
+// The last phase's tables, and the choice between the two ways of applying the operations, for
+// tests to force and inspect.
 #pragma once
+
+#include "app/arena.h"
+
+// Places the chain steps, the ring of batches, and the tables of both regimes, which share
+// their bytes: a run takes one regime.
+void claim_path_operations(Arena &arena);
 
 enum class Regime {
   decide,  // the instance chooses: fast when no value can wrap, exact otherwise

@@ -9,14 +9,10 @@
 SEGMENT_TREE segment_tree;
 
 void SEGMENT_TREE::claim(Arena &arena) {
-  claim_chain_steps(arena);
-  const std::size_t regime = arena.mark();
   arena.take(leaf_node, n + 1);
   std::int64_t width = 1;
   while (width < n) width <<= 1;
   arena.take(tree, 2 * width);
-  arena.rewind(regime);
-  chain_forest.claim(arena);
 }
 
 void SEGMENT_TREE::push_col(std::int32_t k) {

@@ -35,7 +35,7 @@ class SEGMENT_TREE {
   // Loads the values by position, applies the t operations and writes the total and the maximum
   // (segment/path_operations.cpp).
   void solve();
-  // Places the tables of both regimes, which share their bytes.
+  // Places the tree and leaf_node.
   void claim(Arena &arena);
 
   struct node {

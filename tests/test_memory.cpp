@@ -54,7 +54,7 @@ TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {
   ASSERT_EQ(starved.error.compare(0, prefix.size(), prefix), 0) << starved.error;
   const long long megabytes = std::atoll(starved.error.c_str() + prefix.size());
   EXPECT_EQ(starved.error, prefix + std::to_string(megabytes) + " MB, which cannot be allocated\n");
-  EXPECT_EQ(starved.status, 1);
+  EXPECT_EQ(starved.status, 4);
   EXPECT_EQ(starved.answer, "");
   // The block alone, with nothing for the process itself, is not enough.
   const long long block_kib = megabytes * 1000000 / 1024;
@@ -64,7 +64,18 @@ TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {
   // A little more than the block is.
   const LimitedRun enough = run_limited(instance, block_kib + process_kib);
   EXPECT_EQ(enough.status, 0) << enough.error;
-  EXPECT_EQ(enough.answer, solve_in_process(instance));
+  const std::string answer = solve_in_process(instance);
+  EXPECT_EQ(enough.answer, answer);
+  // In between, the run either succeeds or is refused, never ended by a signal.
+  for (long long margin_kib = 512; margin_kib < process_kib; margin_kib *= 2) {
+    const LimitedRun tight = run_limited(instance, block_kib + margin_kib);
+    if (tight.status == 0) {
+      EXPECT_EQ(tight.answer, answer) << margin_kib;
+    } else {
+      EXPECT_EQ(tight.status, 4) << margin_kib << ": " << tight.error;
+      EXPECT_EQ(tight.error, starved.error) << margin_kib;
+    }
+  }
 }
 
 }  // namespace

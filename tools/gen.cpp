@@ -66,7 +66,7 @@ const Tool gen_tool = {
     "random. Operations pick x and y uniformly among 1..n.\n"
     "\n"
     "Exit status: 0 the instance is written whole; 2 standard output cannot be written;\n"
-    "3 the command line cannot be followed (nothing is written).\n",
+    "3 the command line cannot be followed (nothing is written); 4 out of memory.\n",
     {{"n", 0, "N"},
      {"m", 0, "M"},
      {"t", 0, "T"},

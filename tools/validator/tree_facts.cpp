@@ -2,6 +2,7 @@
 #include "tools/validator/tree_facts.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,8 +57,12 @@ TreeFacts tree_facts(const Instance &instance, int threads) {
   for (int k = 0; k < threads; ++k) {
     const std::size_t first = operations.size() * k / threads;
     const std::size_t last = operations.size() * (k + 1) / threads;
-    workers.emplace_back(
-        [&, k, first, last] { parts[k] = climb_operations(operations, first, last); });
+    auto work = [&, k, first, last] { parts[k] = climb_operations(operations, first, last); };
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error &) {
+      work();  // no thread to be had (a process or memory limit): this one climbs the part
+    }
   }
   for (std::thread &worker : workers) worker.join();
 

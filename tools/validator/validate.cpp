@@ -10,6 +10,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/driver.h"
@@ -52,8 +53,8 @@ const Tool validator_tool = {
     "      --version            show the version and exit\n"
     "\n"
     "Exit status: 0 the input is valid; 1 it breaks a rule (or, with --strict, draws a\n"
-    "warning); 2 a file cannot be opened, read or written; 3 the command line cannot be "
-    "followed.\n",
+    "warning); 2 a file cannot be opened, read or written; 3 the command line cannot be\n"
+    "followed; 4 the input needs more memory than the validator may take.\n",
     {{"max-n", 0, "N"},
      {"max-m", 0, "M"},
      {"max-t", 0, "T"},
@@ -138,7 +139,13 @@ int run(int argc, char **argv) {
     input.bind(text.data(), text.size(), name.c_str());
     // The solver's phases build their tree while the strict pass reads. Should the strict pass
     // refuse, the future's destructor waits for them and drops whatever they found.
-    std::future<void> solver_tree = std::async(std::launch::async, build_solver_tree);
+    std::future<void> solver_tree;
+    try {
+      solver_tree = std::async(std::launch::async, build_solver_tree);
+    } catch (const std::system_error &) {
+      // No thread to be had (a process or memory limit): the tree is built when it is needed.
+      solver_tree = std::async(std::launch::deferred, build_solver_tree);
+    }
     const Instance instance = read_strict(text, bounds);
     const Fragility fragility = assess_fragility(instance);
     if (strict && !fragility.warnings.empty())
