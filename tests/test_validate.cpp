@@ -222,6 +222,11 @@ TEST(Validate, RefusesWhatTheSetterForbids) {
        "3 4 0\n1 2 3\n1 2 5\n2 3 1\n3 1 4\n2 1 5\n",
        "line 6, column 1: edge 4 of 4 joins vertices 2 and 1, as edge 1 does: "
        "--no-parallel-edges forbids parallel edges"},
+      {"a parallel edge before a later broken rule",
+       {"--no-parallel-edges"},
+       "3 4 0\n1 2 3\n1 2 5\n2 1 5\n2 3 01\n3 1 4\n",
+       "line 4, column 1: edge 2 of 4 joins vertices 2 and 1, as edge 1 does: "
+       "--no-parallel-edges forbids parallel edges"},
   });
 }
 
@@ -395,6 +400,12 @@ TEST(Validate, JsonCarriesTheVerdictAndTheSummary) {
   EXPECT_EQ(invalid.out,
             "{\"input\":\"standard input\",\"verdict\":\"invalid\",\"error\":\"standard input: "
             "line 2, column 3: vertex 2 of 3: expected the value, found '\\\"'\"}\n");
+  // A file name may hold any bytes; the JSON stays UTF-8, a stray byte as its code point.
+  const ProcessRun named =
+      run_validator({"--json", "a\x01\xff\xc3\xa9.in"}, worked, "a\x01\xff\xc3\xa9.in");
+  EXPECT_EQ(named.out.rfind("{\"input\":\"a\\u0001\\u00ff\xc3\xa9.in\",\"verdict\":\"valid\"", 0),
+            0u)
+      << named.out;
 }
 
 // The number after `key` in a JSON object, as text.

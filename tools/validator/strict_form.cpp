@@ -101,16 +101,27 @@ Instance read_strict(const std::string &text, const SetterBounds &bounds) {
   }
 
   instance.edges.resize(static_cast<std::size_t>(m));
-  for (std::int64_t i = 1; i <= m; ++i) {
-    Edge &e = instance.edges[i - 1];
-    e.u = vertex(reader, {"edge", i, m, "first endpoint"}, ' ', n);
-    const Item second{"edge", i, m, "second endpoint"};
-    e.v = vertex(reader, second, ' ', n);
-    if (!bounds.self_loops && e.u == e.v)
-      reader.refuse_number(second, "makes a self-loop: --no-self-loops forbids them");
-    const Item weight{"edge", i, m, "weight"};
-    e.w = reader.number(weight, '\n');
-    in_range(reader, weight, e.w, bounds.weights, "wmin", "wmax");
+  std::int64_t joined = 0;  // edges whose endpoints have been read
+  try {
+    for (std::int64_t i = 1; i <= m; ++i) {
+      Edge &e = instance.edges[i - 1];
+      e.u = vertex(reader, {"edge", i, m, "first endpoint"}, ' ', n);
+      const Item second{"edge", i, m, "second endpoint"};
+      e.v = vertex(reader, second, ' ', n);
+      ++joined;
+      if (!bounds.self_loops && e.u == e.v)
+        reader.refuse_number(second, "makes a self-loop: --no-self-loops forbids them");
+      const Item weight{"edge", i, m, "weight"};
+      e.w = reader.number(weight, '\n');
+      in_range(reader, weight, e.w, bounds.weights, "wmin", "wmax");
+    }
+  } catch (const Refusal &) {
+    // A parallel edge that comes before the rule just broken is the first rule broken.
+    if (!bounds.parallel_edges) {
+      instance.edges.resize(static_cast<std::size_t>(joined));
+      check_parallel_edges(instance);
+    }
+    throw;
   }
   if (!bounds.parallel_edges) check_parallel_edges(instance);
   check_connected(instance);
