@@ -56,6 +56,7 @@ void INPUT_STREAM::rewind() {
     cur = marked;
     return;
   }
+  if (before_rewind != nullptr) before_rewind(descriptor);
   if (lseek(descriptor, marked_offset, SEEK_SET) < 0)
     fail_file(name_of_input, "cannot be read again: %s", std::strerror(errno));
   cur = end = buffer;

@@ -23,6 +23,8 @@ class INPUT_STREAM {
   bool mark();
   // Goes back to the byte mark() remembered.
   void rewind();
+  // For tests: called with the descriptor just before a file is read again, to change it.
+  void (*before_rewind)(int descriptor) = nullptr;
 
   // The next byte (0 to 255), or end_of_input once the stream is exhausted.
   int take() {

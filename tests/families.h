@@ -33,6 +33,11 @@ inline const std::vector<Family> families = {
      false,
      {1, 4, 17, 50},
      3},
+    {"values just inside the fast regime's bound",
+     "--t=60 --vmin=-2305843009213000000 --vmax=2305843009213000000 --zmin=-1000 --zmax=1000",
+     false,
+     {1, 2, 9, 33, 60},
+     3},
     {"values at the 64-bit limits",
      "--t=60 --vmin=-9223372036854775808 "
      "--vmax=9223372036854775807 --zmin=-9223372036854775808 --zmax=9223372036854775807",

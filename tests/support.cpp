@@ -142,6 +142,10 @@ void feed(const std::string &text) {
 
 std::string solve_in_process(const std::string &text) {
   feed(text);
+  return solve_what_was_fed();
+}
+
+std::string solve_what_was_fed() {
   char *bytes = nullptr;
   std::size_t length = 0;
   output = open_memstream(&bytes, &length);

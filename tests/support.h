@@ -65,6 +65,8 @@ SolverRun run_solver(const std::optional<std::string> &input,
 // Solves `input` in this process and returns what would be written to "9.out"; a refusal
 // escapes as the Refusal exception.
 std::string solve_in_process(const std::string &input);
+// The same for whatever the in-process reader has been given.
+std::string solve_what_was_fed();
 
 // Runs the instance generator with `options` and returns the instance it writes.
 std::string generate(const std::string &options);

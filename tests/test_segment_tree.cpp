@@ -1,6 +1,7 @@
 // The path operations' parts: the climb's segments on small hand-built trees, one descent for
 // many segments against one descent per segment, and which regime an instance takes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "graph/least_tree.h"
 #include "io/fail.h"
+#include "io/number_io.h"
 #include "segment/chain_climb.h"
 #include "segment/path_operations.h"
 #include "segment/segment_tree.h"
@@ -191,6 +193,42 @@ TEST(Regime, InputEndingInsideTheOperationsIsRefusedAsInTheExactRegime) {
   }
   EXPECT_EQ(exact, "9.in: the input ends inside operation 2 of 3");
   EXPECT_EQ(decided, exact);
+}
+
+// An instance that can take the fast regime, its last amount 1 a line end before its end.
+const std::string two_readings = "2 1 2\n0 0\n1 2 1\n1 2 1\n1 2 1\n";
+
+// A file can be read twice, so it may take the fast regime; a pipe cannot, so it takes the exact
+// one; and a file whose amounts grow between the two readings no longer meets the bound.
+TEST(Regime, FollowsHowTheInputCanBeRead) {
+  const std::string answer = solve_in_regime(two_readings, Regime::exact);
+  feed_through_file(two_readings);
+  EXPECT_EQ(solve_what_was_fed(), answer);
+  EXPECT_EQ(regime_taken, Regime::fast);
+
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  ASSERT_EQ(write(pipe_ends[1], two_readings.data(), two_readings.size()),
+            static_cast<ssize_t>(two_readings.size()));
+  close(pipe_ends[1]);
+  input.bind(pipe_ends[0], "9.in");
+  EXPECT_EQ(solve_what_was_fed(), answer);
+  EXPECT_EQ(regime_taken, Regime::exact);
+  close(pipe_ends[0]);
+
+  feed_through_file(two_readings);
+  input.before_rewind = [](int descriptor) {
+    const off_t last_amount = static_cast<off_t>(two_readings.size() - 2);
+    if (pwrite(descriptor, "9", 1, last_amount) != 1) ADD_FAILURE() << "cannot change the file";
+  };
+  std::string refusal;
+  try {
+    solve_what_was_fed();
+  } catch (const Refusal &refused) {
+    refusal = refused.what();
+  }
+  input.before_rewind = nullptr;
+  EXPECT_EQ(refusal, "9.in: cannot be read again: it changed while it was being read");
 }
 
 TEST(Regime, ExactRegimeKeepsTheWrappedShapeOfTheRoot) {
