@@ -16,6 +16,10 @@ void INPUT_STREAM::bind(int source, const char *name) {
   descriptor = source;
   name_of_input = name;
   cur = end = buffer;
+  kept.clear();
+  kept_bytes = 0;
+  keeping = false;
+  replaying = 0;
 }
 
 void INPUT_STREAM::bind(const void *data, std::size_t size, const char *name) {
@@ -29,13 +33,34 @@ void INPUT_STREAM::bind(const void *data, std::size_t size, const char *name) {
 // its end open must not hold the solver until the buffer is full.
 bool INPUT_STREAM::refill() {
   if (descriptor < 0) return false;
+  if (replaying != 0 && replay()) return true;
   ssize_t got;
   do got = ::read(descriptor, buffer, sizeof buffer);
   while (got < 0 && errno == EINTR);
   if (got < 0) fail_file(name_of_input, "cannot be read: %s", std::strerror(errno));
   cur = buffer;
   end = buffer + got;
+  if (keeping && got > 0) {
+    kept.emplace_back(cur, end);
+    kept_bytes += static_cast<std::size_t>(got);
+  }
   return got != 0;
+}
+
+bool INPUT_STREAM::replay() {
+  while (replaying <= kept.size()) {
+    const std::vector<unsigned char> &chunk = kept[replaying++ - 1];
+    if (chunk.empty()) continue;
+    cur = chunk.data();
+    end = cur + chunk.size();
+    return true;
+  }
+  // All given again: the descriptor takes over where the first reading stopped.
+  replaying = 0;
+  kept.clear();
+  kept.shrink_to_fit();
+  kept_bytes = 0;
+  return false;
 }
 
 bool INPUT_STREAM::mark() {
@@ -44,7 +69,13 @@ bool INPUT_STREAM::mark() {
     return true;
   }
   struct stat status;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (fstat(descriptor, &status) != 0) return false;
+  if (!S_ISREG(status.st_mode)) {
+    kept.assign(1, std::vector<unsigned char>(cur, end));
+    kept_bytes = kept.front().size();
+    keeping = true;
+    return true;
+  }
   const off_t at = lseek(descriptor, 0, SEEK_CUR);
   if (at < 0) return false;
   marked_offset = at - (end - cur);
@@ -54,6 +85,12 @@ bool INPUT_STREAM::mark() {
 void INPUT_STREAM::rewind() {
   if (descriptor < 0) {
     cur = marked;
+    return;
+  }
+  if (keeping) {
+    keeping = false;
+    replaying = 1;
+    cur = end = buffer;
     return;
   }
   if (before_rewind != nullptr) before_rewind(descriptor);

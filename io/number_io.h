@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class INPUT_STREAM {
  public:
@@ -18,11 +19,17 @@ class INPUT_STREAM {
 
   const char *name() const { return name_of_input; }
 
-  // Remembers the next unread byte for rewind(). False, remembering nothing, when the input
-  // cannot be read twice: only bytes in memory and regular files can.
+  // Remembers the next unread byte for rewind(). Bytes in memory and regular files can be read
+  // again as they are; of anything else (a pipe) every byte read from the descriptor from here
+  // on is kept until rewind() has given it again. False, remembering nothing, when a regular
+  // file's position cannot be had.
   bool mark();
+  // Whether the bytes kept since mark() have passed kept_limit: the caller should stop reading
+  // ahead and rewind.
+  bool kept_enough() const { return kept_bytes > kept_limit; }
   // Goes back to the byte mark() remembered.
   void rewind();
+  std::size_t kept_limit = std::size_t{64} << 20;
   // For tests: called with the descriptor just before a file is read again, to change it.
   void (*before_rewind)(int descriptor) = nullptr;
 
@@ -35,12 +42,20 @@ class INPUT_STREAM {
  private:
   bool refill();
 
+  // The next kept chunk into the buffer's place, true while there is one.
+  bool replay();
+
   int descriptor = -1;  // -1 for bytes in memory, which need no refill
   const char *name_of_input = "";
   const unsigned char *cur = nullptr;
   const unsigned char *end = nullptr;
   const unsigned char *marked = nullptr;  // for bytes in memory
   long long marked_offset = 0;            // for a file
+  // For a pipe: the chunks read since mark(), and while rewound, the next one to give again.
+  std::vector<std::vector<unsigned char>> kept;
+  std::size_t kept_bytes = 0;
+  bool keeping = false;
+  std::size_t replaying = 0;  // 1 + the chunk being given again; 0 when none
   unsigned char buffer[1 << 20];
 };
 

@@ -77,8 +77,9 @@ std::uint64_t magnitude(std::int64_t value) {
 // them all. With B < 2^61 nothing wraps, total + best stays far inside the limits, and the fast
 // structure's unused leaves at -2^62 stay below every real value even with amounts added. The
 // sum is formed in unsigned arithmetic and stops once past the limit, so it cannot wrap itself.
-// The operations are read once for their amounts and then again; input that cannot be read
-// twice, or that ends early (the second reading then refuses it), takes the exact regime.
+// The operations are read once for their amounts and then again (from a pipe, out of the bytes
+// kept on the way). Input from a pipe whose operations pass the reader's kept_limit, or input
+// that ends early (the second reading then refuses it), takes the exact regime.
 std::optional<std::uint64_t> amounts_that_cannot_wrap() {
   constexpr std::uint64_t limit = std::uint64_t{1} << 61;
   std::uint64_t largest = 0, amounts = 0;
@@ -86,6 +87,10 @@ std::optional<std::uint64_t> amounts_that_cannot_wrap() {
     if (magnitude(init[i]) > largest) largest = magnitude(init[i]);
   if (largest >= limit || !input.mark()) return std::nullopt;
   for (std::int64_t i = 0; i < t && largest + amounts < limit; ++i) {
+    if (input.kept_enough()) {
+      amounts = limit;  // too much to hold from a pipe: the exact regime streams it
+      break;
+    }
     std::int64_t x, y, z;
     if (!read(x) || !read(y) || !read(z))
       amounts = limit;

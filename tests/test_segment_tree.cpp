@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -198,23 +199,44 @@ TEST(Regime, InputEndingInsideTheOperationsIsRefusedAsInTheExactRegime) {
 // An instance that can take the fast regime, its last amount 1 a line end before its end.
 const std::string two_readings = "2 1 2\n0 0\n1 2 1\n1 2 1\n1 2 1\n";
 
-// A file can be read twice, so it may take the fast regime; a pipe cannot, so it takes the exact
-// one; and a file whose amounts grow between the two readings no longer meets the bound.
-TEST(Regime, FollowsHowTheInputCanBeRead) {
-  const std::string answer = solve_in_regime(two_readings, Regime::exact);
-  feed_through_file(two_readings);
-  EXPECT_EQ(solve_what_was_fed(), answer);
-  EXPECT_EQ(regime_taken, Regime::fast);
+// Feeds `text` to the in-process reader through a pipe, written by a thread of its own, so that
+// the pipe's capacity does not matter; join the thread once the text is read.
+std::thread feed_through_pipe(const std::string &text) {
+  int ends[2];
+  if (pipe(ends) != 0) ADD_FAILURE() << "pipe failed";
+  input.bind(ends[0], "9.in");
+  return std::thread([&text, ends] {
+    for (std::size_t sent = 0; sent < text.size();) {
+      const ssize_t wrote = write(ends[1], text.data() + sent, text.size() - sent);
+      if (wrote <= 0) break;
+      sent += static_cast<std::size_t>(wrote);
+    }
+    close(ends[1]);
+  });
+}
 
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  ASSERT_EQ(write(pipe_ends[1], two_readings.data(), two_readings.size()),
-            static_cast<ssize_t>(two_readings.size()));
-  close(pipe_ends[1]);
-  input.bind(pipe_ends[0], "9.in");
-  EXPECT_EQ(solve_what_was_fed(), answer);
-  EXPECT_EQ(regime_taken, Regime::exact);
-  close(pipe_ends[0]);
+// A file is read twice as it is, and a pipe out of the bytes kept on the way: both may take the
+// fast regime. A pipe whose operations pass what the reader keeps takes the exact one, and is
+// then read from the kept bytes on and from the pipe after them. A file whose amounts grow
+// between the two readings no longer meets the bound.
+TEST(Regime, FollowsHowTheInputCanBeRead) {
+  // Over a megabyte of operations, so that the kept bytes span several reads.
+  const std::string large = generate("--n=2000 --t=100000 --seed=8");
+  for (const std::string *instance : {&two_readings, &large}) {
+    const std::string answer = solve_in_regime(*instance, Regime::exact);
+    feed_through_file(*instance);
+    EXPECT_EQ(solve_what_was_fed(), answer);
+    EXPECT_EQ(regime_taken, Regime::fast);
+    for (std::size_t limit : {std::size_t{64} << 20, std::size_t{100000}, std::size_t{0}}) {
+      input.kept_limit = limit;
+      std::thread writer = feed_through_pipe(*instance);
+      EXPECT_EQ(solve_what_was_fed(), answer) << limit;
+      writer.join();
+      const bool all_kept = instance->size() < limit;
+      EXPECT_EQ(regime_taken, all_kept ? Regime::fast : Regime::exact) << limit;
+    }
+    input.kept_limit = std::size_t{64} << 20;
+  }
 
   feed_through_file(two_readings);
   input.before_rewind = [](int descriptor) {
