@@ -3,6 +3,7 @@
 #include "segment/chain_forest.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "app/driver.h"
 #include "segment/segment_tree.h"
@@ -32,25 +33,50 @@ struct Pass {
   std::int64_t in_range, block;  // the largest value in the pass's range and in its whole block
 };
 
+// Four entries at once, as one vector register holds them with AVX2.
+using lanes = std::int64_t __attribute__((vector_size(32)));
+constexpr int width = 4;
+
+// Helpers take and give lanes by reference: passed by value, they would cross function
+// boundaries in a way that depends on whether AVX is on.
+void load(lanes &loaded, const std::int64_t *entries) {
+  std::memcpy(&loaded, entries, sizeof loaded);
+}
+
+void store(std::int64_t *entries, const lanes &stored) {
+  std::memcpy(entries, &stored, sizeof stored);
+}
+
+void raise_to(lanes &best, const lanes &candidate) { best = best > candidate ? best : candidate; }
+
+std::int64_t largest_lane(const lanes &a) { return max(max(a[0], a[1]), max(a[2], a[3])); }
+
 // Adds z to the entries from `from` to `to` of one block (none if to < from) and finds the
 // largest in that range and over the block's first `count`. Every entry of the block is
-// rewritten, those outside the range unchanged, so that the loop has no branch; past the chain
+// rewritten, those outside the range unchanged, so that the pass has no branch; past the chain
 // they are other chains' entries or padding.
 template <bool with_additions>
 __attribute__((always_inline)) inline Pass pass(std::int64_t *maxima, std::int64_t *additions,
                                                 std::int32_t count, std::int32_t from,
                                                 std::int32_t to, std::int64_t z) {
-  Pass found{below_all, below_all};
-  for (std::int32_t i = 0; i < fan; ++i) {
-    const bool in = i >= from && i <= to;
-    const std::int64_t held = in ? z : 0;
-    const std::int64_t value = maxima[i] + held;
-    maxima[i] = value;
-    if (with_additions) additions[i] += held;
-    found.in_range = max(found.in_range, in ? value : below_all);
-    found.block = max(found.block, i < count ? value : below_all);
+  const lanes none = lanes{} + below_all;
+  lanes in_range = none, block = none;
+  for (int k = 0; k < fan; k += width) {
+    const lanes index = lanes{0, 1, 2, 3} + k;
+    const lanes in = (index >= from) & (index <= to);
+    const lanes held = in & z;
+    lanes value, addition;
+    load(value, maxima + k);
+    value += held;
+    store(maxima + k, value);
+    if (with_additions) {
+      load(addition, additions + k);
+      store(additions + k, addition + held);
+    }
+    raise_to(in_range, in ? value : none);
+    raise_to(block, index < count ? value : none);
   }
-  return found;
+  return {largest_lane(in_range), largest_lane(block)};
 }
 
 // Adds z to the entries from `from` to `to` (none if to < from) of a root block, whose maximum
