@@ -2,6 +2,7 @@
 // from the blocks of its ends to the chain's root block.
 #include "segment/chain_forest.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -116,21 +117,37 @@ __attribute__((always_inline)) inline void step_up(Climb &at, std::int64_t *pare
     parent_maxima[block] = found.block + parent_additions[block];
     return found.in_range;
   };
+  // A block the range covers from its start to its end, or to the level's end, is left alone:
+  // its entry one level up takes z instead. A climbing segment thus passes over one block per
+  // level.
   const std::int32_t block_lo = at.lo >> log_fan, block_hi = at.hi >> log_fan;
+  const std::int32_t lo_start = block_lo << log_fan, hi_start = block_hi << log_fan;
+  const std::int32_t hi_end = std::min(hi_start + fan, at.length) - 1;
   if (block_lo == block_hi) {
-    const std::int64_t in_block = one_block(block_lo, at.from, at.to);
-    at.best_lo = at.best_hi =
-        max(max(at.best_lo, at.best_hi), in_block) + parent_additions[block_lo];
-    at.from = 1;
-    at.to = 0;
+    if (at.from == lo_start && at.to == hi_end) {
+      at.from = at.to = block_lo;
+    } else {
+      const std::int64_t in_block = one_block(block_lo, at.from, at.to);
+      at.best_lo = at.best_hi = max(max(at.best_lo, at.best_hi), in_block);
+      at.from = 1;
+      at.to = 0;
+    }
   } else {
-    const std::int64_t in_lo = one_block(block_lo, at.from, ((block_lo + 1) << log_fan) - 1);
-    const std::int64_t in_hi = one_block(block_hi, block_hi << log_fan, at.to);
-    at.best_lo = max(at.best_lo, in_lo) + parent_additions[block_lo];
-    at.best_hi = max(at.best_hi, in_hi) + parent_additions[block_hi];
-    at.from = block_lo + 1;
-    at.to = block_hi - 1;
+    if (at.from == lo_start) {
+      at.from = block_lo;
+    } else {
+      at.best_lo = max(at.best_lo, one_block(block_lo, at.from, lo_start + fan - 1));
+      at.from = block_lo + 1;
+    }
+    if (at.to == hi_end) {
+      at.to = block_hi;
+    } else {
+      at.best_hi = max(at.best_hi, one_block(block_hi, hi_start, at.to));
+      at.to = block_hi - 1;
+    }
   }
+  at.best_lo += parent_additions[block_lo];
+  at.best_hi += parent_additions[block_hi];
   at.maxima = parent_maxima;
   at.additions = parent_additions;
   at.length = (at.length + fan - 1) >> log_fan;
