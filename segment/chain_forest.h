@@ -33,7 +33,7 @@ class ChainForest {
   // Levels above the values that a chain of fewer than 2^20 positions can need.
   static constexpr int max_levels = (20 + log_fan - 1) / log_fan;
 
-  // Places the tables; they need fewer than 3n + 2 fan + n / fan entries in all.
+  // Places the tables, sized to n: fewer than 3n entries in all.
   void claim(Arena &arena);
 
   // Builds each chain's blocks and tree from the values by position.
