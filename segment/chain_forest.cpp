@@ -18,7 +18,11 @@ constexpr int fan = ChainForest::fan, log_fan = ChainForest::log_fan;
 constexpr std::int64_t below_all = ChainForest::below_all;
 
 #if defined(__x86_64__)
-const bool has_avx2 = __builtin_cpu_supports("avx2");
+// Asked from a static initializer, so the processor's features are looked up here first.
+const bool has_avx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 #else
 const bool has_avx2 = false;
 #endif
