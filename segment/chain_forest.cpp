@@ -1,8 +1,10 @@
-// One tree per chain, the widest first so that each starts at a multiple of its size; an
-// addition descends one chain's tree.
+// Each chain's values in place by position, its levels one after another; an addition climbs
+// from the blocks of its ends to the chain's root block.
 #include "segment/chain_forest.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "app/driver.h"
 #include "segment/segment_tree.h"
@@ -12,6 +14,19 @@ ChainForest chain_forest;
 
 namespace {
 
+constexpr int fan = ChainForest::fan, log_fan = ChainForest::log_fan;
+constexpr std::int64_t below_all = ChainForest::below_all;
+
+#if defined(__x86_64__)
+// Asked from a static initializer, so the processor's features are looked up here first.
+const bool has_avx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+const bool has_avx2 = false;
+#endif
+
 // The position after the chain that starts at `first`: the next that holds its own top.
 std::int32_t chain_end(std::int32_t first) {
   std::int32_t end = first + 1;
@@ -19,137 +34,215 @@ std::int32_t chain_end(std::int32_t first) {
   return end;
 }
 
-// The logarithm of a chain's width, the least power of two that holds its positions.
-int log_width_of(std::int32_t length) {
-  int log_width = 0;
-  while ((1 << log_width) < length) ++log_width;
-  return log_width;
+struct Pass {
+  std::int64_t in_range, block;  // the largest value in the pass's range and in its whole block
+};
+
+// Four entries at once, as one vector register holds them with AVX2.
+using lanes = std::int64_t __attribute__((vector_size(32)));
+constexpr int width = 4;
+
+// Helpers take and give lanes by reference: passed by value, they would cross function
+// boundaries in a way that depends on whether AVX is on.
+void load(lanes &loaded, const std::int64_t *entries) {
+  std::memcpy(&loaded, entries, sizeof loaded);
+}
+
+void store(std::int64_t *entries, const lanes &stored) {
+  std::memcpy(entries, &stored, sizeof stored);
+}
+
+void raise_to(lanes &best, const lanes &candidate) { best = best > candidate ? best : candidate; }
+
+std::int64_t largest_lane(const lanes &a) { return max(max(a[0], a[1]), max(a[2], a[3])); }
+
+// Adds z to the entries from `from` to `to` of one block (none if to < from) and finds the
+// largest in that range and over the block's first `count`. Every entry of the block is
+// rewritten, those outside the range unchanged, so that the pass has no branch; past the chain
+// they are other chains' entries or padding.
+template <bool with_additions>
+__attribute__((always_inline)) inline Pass pass(std::int64_t *maxima, std::int64_t *additions,
+                                                std::int32_t count, std::int32_t from,
+                                                std::int32_t to, std::int64_t z) {
+  const lanes none = lanes{} + below_all;
+  lanes in_range = none, block = none;
+  for (int k = 0; k < fan; k += width) {
+    const lanes index = lanes{0, 1, 2, 3} + k;
+    const lanes in = (index >= from) & (index <= to);
+    const lanes held = in & z;
+    lanes value, addition;
+    load(value, maxima + k);
+    value += held;
+    store(maxima + k, value);
+    if (with_additions) {
+      load(addition, additions + k);
+      store(additions + k, addition + held);
+    }
+    raise_to(in_range, in ? value : none);
+    raise_to(block, index < count ? value : none);
+  }
+  return {largest_lane(in_range), largest_lane(block)};
+}
+
+// Adds z to the entries from `from` to `to` (none if to < from) of a root block, whose maximum
+// nobody keeps, and returns their largest.
+template <bool with_additions>
+__attribute__((always_inline)) inline std::int64_t add_to_range(std::int64_t *maxima,
+                                                                std::int64_t *additions,
+                                                                std::int32_t from, std::int32_t to,
+                                                                std::int64_t z) {
+  std::int64_t best = below_all;
+  for (std::int32_t i = from; i <= to; ++i) {
+    maxima[i] += z;
+    if (with_additions) additions[i] += z;
+    best = max(best, maxima[i]);
+  }
+  return best;
+}
+
+// An addition on its way up a chain, at one level: the entries lo and hi hold the segment's
+// ends, from..to is what still gets z at this level, and each side's best so far is relative to
+// the additions that lo's and hi's ancestors hold.
+struct Climb {
+  std::int64_t *maxima, *additions;
+  std::int32_t length, lo, hi, from, to;
+  std::int64_t best_lo, best_hi;
+};
+
+// Passes over the blocks of lo and hi, sets their entries one level up, and moves there.
+template <bool with_additions>
+__attribute__((always_inline)) inline void step_up(Climb &at, std::int64_t *parent_maxima,
+                                                   std::int64_t *parent_additions, std::int64_t z) {
+  auto one_block = [&](std::int32_t block, std::int32_t from, std::int32_t to) {
+    const std::int32_t first = block << log_fan;
+    const Pass found =
+        pass<with_additions>(at.maxima + first, with_additions ? at.additions + first : nullptr,
+                             at.length - first, from - first, to - first, z);
+    parent_maxima[block] = found.block + parent_additions[block];
+    return found.in_range;
+  };
+  // A block the range covers from its start to its end, or to the level's end, is left alone:
+  // its entry one level up takes z instead. A climbing segment thus passes over one block per
+  // level.
+  const std::int32_t block_lo = at.lo >> log_fan, block_hi = at.hi >> log_fan;
+  const std::int32_t lo_start = block_lo << log_fan, hi_start = block_hi << log_fan;
+  const std::int32_t hi_end = std::min(hi_start + fan, at.length) - 1;
+  if (block_lo == block_hi) {
+    if (at.from == lo_start && at.to == hi_end) {
+      at.from = at.to = block_lo;
+    } else {
+      const std::int64_t in_block = one_block(block_lo, at.from, at.to);
+      at.best_lo = at.best_hi = max(max(at.best_lo, at.best_hi), in_block);
+      at.from = 1;
+      at.to = 0;
+    }
+  } else {
+    if (at.from == lo_start) {
+      at.from = block_lo;
+    } else {
+      at.best_lo = max(at.best_lo, one_block(block_lo, at.from, lo_start + fan - 1));
+      at.from = block_lo + 1;
+    }
+    if (at.to == hi_end) {
+      at.to = block_hi;
+    } else {
+      at.best_hi = max(at.best_hi, one_block(block_hi, hi_start, at.to));
+      at.to = block_hi - 1;
+    }
+  }
+  at.best_lo += parent_additions[block_lo];
+  at.best_hi += parent_additions[block_hi];
+  at.maxima = parent_maxima;
+  at.additions = parent_additions;
+  at.length = (at.length + fan - 1) >> log_fan;
+  at.lo = block_lo;
+  at.hi = block_hi;
 }
 
 }  // namespace
 
-// A chain of L positions takes 2 bit_ceil(L) <= 4L - 2 nodes.
+// A chain of L > fan positions has fewer than L / (fan - 1) + max_levels entries above its
+// values, and there are fewer than n / (fan + 1) such chains.
 void ChainForest::claim(Arena &arena) {
-  arena.take(leaf_of_position, n + 1);
-  arena.take(nodes, 4 * n);
+  const std::int64_t long_chains = n / (fan + 1) + 1;
+  const std::int64_t entries = n / (fan - 1) + max_levels * long_chains + fan;
+  arena.take(chain_of_position, n + 1);
+  arena.take(values, n + 1 + fan);
+  arena.take(maxima, entries);
+  arena.take(additions, entries);
+  arena.take(chains, long_chains);
 }
 
 void ChainForest::build() {
-  // First the room the trees of each width take, widest first; then each chain's tree goes to
-  // the next place for its width. Every place is then a multiple of its tree's size.
-  constexpr int widths = 21;  // 2^20 > max_vertices
-  std::int64_t place[widths] = {};
+  std::int32_t used = 0;
+  chain_count = 0;
+  for (std::int32_t p = 1; p <= n; ++p) values[p] = init[leaf[p]];
+  for (std::int32_t p = n + 1; p <= n + fan; ++p) values[p] = below_all;
   for (std::int32_t first = 1, end; first <= n; first = end) {
     end = chain_end(first);
-    place[log_width_of(end - first)] += std::int64_t{2} << log_width_of(end - first);
+    const std::int32_t length = end - first;
+    if (length <= fan) {
+      for (std::int32_t p = first; p < end; ++p) chain_of_position[p] = -1;
+      continue;
+    }
+    Chain &chain = chains[chain_count];
+    chain.top = first;
+    chain.length = length;
+    chain.levels = 0;
+    const std::int64_t *below = values + first;
+    for (std::int32_t count = length; count > fan; count = (count + fan - 1) >> log_fan) {
+      chain.start[chain.levels++] = used;
+      for (std::int32_t i = 0; i < count; ++i) {
+        std::int64_t &entry = maxima[used + (i >> log_fan)];
+        entry = (i & (fan - 1)) == 0 ? below[i] : max(entry, below[i]);
+        additions[used + (i >> log_fan)] = 0;
+      }
+      below = maxima + used;
+      used += (count + fan - 1) >> log_fan;
+    }
+    for (std::int32_t p = first; p < end; ++p) chain_of_position[p] = chain_count;
+    ++chain_count;
   }
-  used = 0;
-  for (int log_width = widths - 1; log_width >= 0; --log_width) {
-    const std::int64_t room = place[log_width];
-    place[log_width] = used;
-    used += room;
-  }
-  for (std::int32_t first = 1, end; first <= n; first = end) {
-    end = chain_end(first);
-    const int log_width = log_width_of(end - first);
-    const std::int32_t width = 1 << log_width;
-    node *chain = nodes + place[log_width];
-    chain[0] = {width, 0};
-    for (std::int32_t i = 0; i < width; ++i)
-      chain[width + i] = {first + i < end ? init[leaf[first + i]] : below_all, 0};
-    for (std::int32_t k = width - 1; k >= 1; --k)
-      chain[k] = {max(chain[2 * k].val, chain[2 * k + 1].val), 0};
-    for (std::int32_t p = first; p < end; ++p)
-      leaf_of_position[p] = static_cast<std::int32_t>(place[log_width]) + width + (p - first);
-    place[log_width] += 2 * width;
-  }
+  for (std::int32_t i = used; i < used + fan; ++i) maxima[i] = additions[i] = 0;
 }
 
-// Down the common path of a and b to the node where they part, then one walk toward each: on
-// the walk toward a, every right child met on a left turn lies inside a to b, and the walk ends
-// on the node that starts at a; the walk toward b mirrors it. Each covered node's value counts
-// the additions of its ancestors, summed on the way down. Then every node on the three paths is
-// recomputed, lowest first.
-std::int64_t ChainForest::add_range(node *chain, std::int32_t width, std::int32_t a, std::int32_t b,
-                                    std::int64_t z) {
-  std::int64_t best = below_all;
-  auto cover = [&](std::int32_t k, std::int64_t above) {
-    chain[k].add += z;
-    chain[k].val += z;
-    best = max(best, chain[k].val + above);
-  };
-  auto raise = [&](std::int32_t k, std::int32_t stop) {
-    for (; k != stop; k >>= 1)
-      chain[k].val = max(chain[2 * k].val, chain[2 * k + 1].val) + chain[k].add;
-  };
-  std::int32_t k = 1, l = 0, r = width - 1;
-  std::int64_t above = 0;  // additions held by k's proper ancestors
-  for (;;) {
-    if (a <= l && r <= b) {
-      cover(k, above);
-      raise(k >> 1, 0);
-      return best;
-    }
-    const std::int32_t mid = (l + r) >> 1;
-    above += chain[k].add;
-    if (b <= mid) {
-      k = 2 * k;
-      r = mid;
-    } else if (a > mid) {
-      k = 2 * k + 1;
-      l = mid + 1;
-    } else {
-      break;
-    }
-  }
-  const std::int32_t split = k, mid = (l + r) >> 1;
-  std::int32_t left = 2 * split, left_l = l, left_r = mid;
-  std::int64_t above_left = above;
-  while (a > left_l) {
-    above_left += chain[left].add;
-    const std::int32_t m = (left_l + left_r) >> 1;
-    if (a <= m) {
-      cover(2 * left + 1, above_left);
-      left = 2 * left;
-      left_r = m;
-    } else {
-      left = 2 * left + 1;
-      left_l = m + 1;
-    }
-  }
-  cover(left, above_left);
-  std::int32_t right = 2 * split + 1, right_l = mid + 1, right_r = r;
-  std::int64_t above_right = above;
-  while (b < right_r) {
-    above_right += chain[right].add;
-    const std::int32_t m = (right_l + right_r) >> 1;
-    if (b > m) {
-      cover(2 * right, above_right);
-      right = 2 * right + 1;
-      right_l = m + 1;
-    } else {
-      right = 2 * right;
-      right_r = m;
-    }
-  }
-  cover(right, above_right);
-  raise(left >> 1, split);
-  raise(right >> 1, split);
-  raise(split, 0);
-  return best;
+__attribute__((always_inline)) inline std::int64_t ChainForest::add_here(const Segment &segment,
+                                                                         std::int64_t z) {
+  if (segment.first_node < 0)
+    return add_to_range<false>(values, nullptr, segment.first, segment.last, z);
+  const Chain &chain = chains[segment.first_node];
+  const std::int32_t lo = segment.first - chain.top, hi = segment.last - chain.top;
+  assert(0 <= lo && lo <= hi && hi < chain.length && chain.top == segment.top);
+  Climb at{values + chain.top, nullptr, chain.length, lo, hi, lo, hi, below_all, below_all};
+  step_up<false>(at, maxima + chain.start[0], additions + chain.start[0], z);
+  for (int level = 1; level < chain.levels; ++level)
+    step_up<true>(at, maxima + chain.start[level], additions + chain.start[level], z);
+  return max(max(at.best_lo, at.best_hi),
+             add_to_range<true>(at.maxima, at.additions, at.from, at.to, z));
+}
+
+std::int64_t ChainForest::add_avx2(const Segment &segment, std::int64_t z) {
+  return add_here(segment, z);
+}
+
+std::int64_t ChainForest::add_plain(const Segment &segment, std::int64_t z) {
+  return add_here(segment, z);
 }
 
 std::int64_t ChainForest::add(const Segment &segment, std::int64_t z) {
-  const Place place = place_of(segment);
-  node *chain = nodes + place.tree;
-  const std::int32_t a = segment.first - segment.top, b = segment.last - segment.top;
-  assert(0 <= a && a <= b && b < place.width && chain[0].val == place.width);
-  return add_range(chain, place.width, a, b, z);
+  return has_avx2 ? add_avx2(segment, z) : add_plain(segment, z);
 }
 
 std::int64_t ChainForest::largest() const {
-  std::int64_t best = nodes[1].val;
-  for (std::int64_t tree = 0; tree < used; tree += 2 * nodes[tree].val)
-    best = max(best, nodes[tree + 1].val);
+  std::int64_t best = below_all;
+  for (std::int32_t p = 1; p <= n; ++p)
+    if (chain_of_position[p] < 0) best = max(best, values[p]);
+  for (std::int32_t c = 0; c < chain_count; ++c) {
+    const Chain &chain = chains[c];
+    std::int32_t count = chain.length;
+    for (int level = 0; level < chain.levels; ++level) count = (count + fan - 1) >> log_fan;
+    const std::int64_t *root = maxima + chain.start[chain.levels - 1];
+    for (std::int32_t i = 0; i < count; ++i) best = max(best, root[i]);
+  }
   return best;
 }

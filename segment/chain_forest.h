@@ -1,8 +1,11 @@
-// The fast regime's structure: one perfect binary tree per heavy chain, each addition kept in
-// the nodes it covers and never passed down. O(n) build, O(log L) per segment of a chain of L.
+// The fast regime's structure: per heavy chain, its values in blocks of `fan` consecutive
+// positions under a tree of fan-out `fan`, each addition kept in the entries it covers and never
+// passed down. An addition touches at most two blocks per level, each in one branch-free pass
+// over `fan` entries that vector instructions carry; a chain of at most `fan` positions is one
+// block and needs no tree at all. O(n) build, O(fan log L / log fan) per segment of a chain of L.
 //
 // Used only when no value can wrap (segment/path_operations.cpp decides): with every vertex
-// value and every amount summing to less than 2^61 in magnitude, each node holds a true maximum
+// value and every amount summing to less than 2^61 in magnitude, each entry holds a true maximum
 // of real values, so this structure reports exactly what the segment tree would. Its arithmetic
 // is plain signed arithmetic on purpose: the sanitizer build then checks that bound on every test.
 #pragma once
@@ -12,64 +15,79 @@
 #include "app/arena.h"
 #include "segment/chain_climb.h"
 
+// The passes are written for the compiler to vectorise; 64-bit maxima need AVX2 for that, so
+// add() has an AVX2 version too, taken where the processor has it.
+#if defined(__x86_64__)
+#define AVX2_TARGET __attribute__((target("avx2")))
+#else
+#define AVX2_TARGET
+#endif
+
 class ChainForest {
  public:
-  // Below every real value by more than any sum of amounts: what the unused leaves hold.
+  // Below every real value by more than any sum of amounts: the maximum of no entries.
   static constexpr std::int64_t below_all = -(std::int64_t{1} << 62);
 
-  // Places the trees and leaf_of_position; the trees need fewer than 4n nodes in all.
+  static constexpr int log_fan = 4;
+  static constexpr int fan = 1 << log_fan;  // entries per block, children per entry
+  // Levels above the values that a chain of fewer than 2^20 positions can need.
+  static constexpr int max_levels = (20 + log_fan - 1) / log_fan;
+
+  // Places the tables, sized to n: fewer than 3n entries in all.
   void claim(Arena &arena);
 
-  // Builds one tree per chain from the values by position.
+  // Builds each chain's blocks and tree from the values by position.
   void build();
 
-  // Adds z to the positions of a segment whose nodes are leaf_of_position's, and returns their
+  // Adds z to the positions of a segment whose nodes are chain_of_position's, and returns their
   // largest value afterwards.
   std::int64_t add(const Segment &segment, std::int64_t z);
 
-  // Starts loading the nodes add() will touch for the segment, up to `levels` above its leaves;
-  // above the top's leaf runs the left edge of the tree, which every climb through the chain
-  // keeps cached.
+  // Starts loading what add() will touch first for the segment: its chain's record and the
+  // blocks of its ends. A climbing segment's top block is shared by every climb through the
+  // chain and stays cached.
   __attribute__((always_inline)) void prefetch(const Segment &segment) const {
-    constexpr int levels = 12;
-    const Place place = place_of(segment);
-    const node *chain = nodes + place.tree;
-    for (std::int32_t k = place.width + segment.last - segment.top, up = 0; k != 0 && up < levels;
-         k >>= 1, ++up)
-      __builtin_prefetch(&chain[k], 1);
-    if (segment.first == segment.top) return;
-    for (std::int32_t k = place.width + segment.first - segment.top, up = 0; k != 0 && up < levels;
-         k >>= 1, ++up)
-      __builtin_prefetch(&chain[k], 1);
+    if (segment.first_node < 0) {
+      __builtin_prefetch(&values[segment.first], 1);
+      __builtin_prefetch(&values[segment.last], 1);
+      return;
+    }
+    __builtin_prefetch(&chains[segment.first_node]);
+    prefetch_block(segment, segment.last);
+    if (segment.first != segment.top) prefetch_block(segment, segment.first);
   }
 
   // The largest value over all positions.
   std::int64_t largest() const;
 
-  std::int32_t *leaf_of_position;  // the forest node of each position's leaf
+  // The chain record of each position, or -1 on a chain of at most `fan` positions. Climbs copy
+  // it into their segments as the nodes.
+  std::int32_t *chain_of_position;
 
  private:
-  // A chain's tree of width w (w = bit_ceil(L) leaves) takes 2w nodes from a multiple of 2w on:
-  // node 0 holds w, node 1 is the root, the children of k are 2k and 2k + 1, and the leaves w to
-  // w + L - 1 hold the chain's positions from the top down. So the top's leaf, at a multiple of
-  // 2w plus w, shows w as its lowest set bit, and a segment's nodes locate its tree.
-  struct node {
-    std::int64_t val;  // maximum of the node's range, additions held here and below counted
-    std::int64_t add;  // addition that covered the whole range
+  struct Chain {
+    std::int32_t top, length;        // the top's position and the count of positions
+    std::int32_t levels;             // levels above the values; the highest is one block, the root
+    std::int32_t start[max_levels];  // each level's first entry in maxima and additions
   };
-  struct Place {
-    std::int32_t tree, width;
-  };
-  static Place place_of(const Segment &segment) {
-    const std::int32_t top_leaf = segment.first_node - (segment.first - segment.top);
-    const std::int32_t width = top_leaf & -top_leaf;
-    return {top_leaf - width, width};
-  }
-  std::int64_t add_range(node *chain, std::int32_t width, std::int32_t a, std::int32_t b,
-                         std::int64_t z);
+  std::int64_t add_here(const Segment &segment, std::int64_t z);
+  AVX2_TARGET std::int64_t add_avx2(const Segment &segment, std::int64_t z);
+  std::int64_t add_plain(const Segment &segment, std::int64_t z);
 
-  node *nodes;
-  std::int64_t used;  // nodes taken by the trees built
+  __attribute__((always_inline)) void prefetch_block(const Segment &segment,
+                                                     std::int32_t at) const {
+    const std::int64_t *block = &values[segment.top + ((at - segment.top) & -fan)];
+    for (int line = 0; line < fan * 8; line += 64)
+      __builtin_prefetch(reinterpret_cast<const char *>(block) + line, 1);
+    __builtin_prefetch(reinterpret_cast<const char *>(block) + fan * 8 - 1, 1);
+  }
+
+  std::int64_t *values;  // by position; padded with a block, so that passes may read past n
+  // The entries of the levels above the values: an entry's maximum counts its own addition.
+  std::int64_t *maxima;
+  std::int64_t *additions;
+  Chain *chains;
+  std::int32_t chain_count;
 };
 
 extern ChainForest chain_forest;

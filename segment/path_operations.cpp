@@ -127,7 +127,7 @@ void SEGMENT_TREE::solve() {
     largest = tree[1].val;
   } else {
     chain_forest.build();
-    load_chain_steps(chain_forest.leaf_of_position);
+    load_chain_steps(chain_forest.chain_of_position);
     apply_operations(
         [](const Path &path) __attribute__((always_inline)) {
           for (int i = 0; i < path.count; ++i) chain_forest.prefetch(path.segments[i]);

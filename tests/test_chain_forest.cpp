@@ -1,0 +1,110 @@
+// The fast regime's chain structure against a plain array: additions and maxima over prefixes
+// and ranges of chains whose lengths straddle the block and level sizes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "app/driver.h"
+#include "segment/chain_forest.h"
+#include "tree/link_cut_tree.h"
+
+namespace {
+
+constexpr int fan = ChainForest::fan;
+
+// One chain of each length, laid out one after another by position; vertex p sits at position
+// p. The values are random, below any bound that could wrap.
+class ChainsOfLengths {
+ public:
+  explicit ChainsOfLengths(const std::vector<std::int32_t> &lengths) {
+    std::int32_t first = 1;
+    for (const std::int32_t length : lengths) {
+      tops.push_back(first);
+      first += length;
+    }
+    n = first - 1;
+    m = n - 1;
+    allocate_tables();
+    std::mt19937_64 random(7);
+    values.assign(n + 1, 0);
+    for (std::size_t c = 0; c < lengths.size(); ++c)
+      for (std::int32_t p = tops[c]; p < tops[c] + lengths[c]; ++p) {
+        values[p] = init[p] = static_cast<std::int64_t>(random() % 2000000001) - 1000000000;
+        leaf[p] = p;
+        top[p] = tops[c];
+      }
+    chain_forest.build();
+  }
+
+  // Adds z from position `first` to `last` of the chain that starts at chain_top, in both.
+  void add(std::int32_t chain_top, std::int32_t first, std::int32_t last, std::int64_t z) {
+    const Segment segment{first, last, chain_forest.chain_of_position[first],
+                          chain_forest.chain_of_position[last], chain_top};
+    std::int64_t expected = ChainForest::below_all;
+    for (std::int32_t p = first; p <= last; ++p) expected = std::max(expected, values[p] += z);
+    chain_forest.prefetch(segment);
+    ASSERT_EQ(chain_forest.add(segment, z), expected)
+        << "positions " << first << " to " << last << " of the chain at " << chain_top;
+  }
+
+  // Reads every position back as a one-position addition of 0, then the largest value.
+  void expect_same_values() {
+    for (std::size_t c = 0; c < tops.size(); ++c) {
+      const std::int32_t end = c + 1 < tops.size() ? tops[c + 1] : static_cast<std::int32_t>(n) + 1;
+      for (std::int32_t p = tops[c]; p < end; ++p) add(tops[c], p, p, 0);
+    }
+    EXPECT_EQ(chain_forest.largest(), *std::max_element(values.begin() + 1, values.end()));
+  }
+
+  std::vector<std::int32_t> tops;
+  std::vector<std::int64_t> values;  // by position
+};
+
+// Lengths at and around a block, two blocks, a level of blocks and two levels; a chain of one.
+const std::vector<std::int32_t> lengths = {
+    1,  fan - 1, fan, fan + 1,      31,       32,           33,
+    63, 64,      65,  fan *fan - 1, fan *fan, fan *fan + 1, fan *fan *fan + 3,
+    2};
+
+TEST(ChainForest, RangesAtBlockBoundariesMatchAPlainArray) {
+  ChainsOfLengths chains(lengths);
+  // Offsets within a chain where blocks and levels begin and end.
+  const std::vector<std::int32_t> offsets = {
+      0, 1, fan - 2, fan - 1, fan, fan + 1, 2 * fan, fan * fan - 1, fan * fan, fan * fan + 1};
+  std::int64_t z = 1;
+  for (std::size_t c = 0; c < lengths.size(); ++c) {
+    std::vector<std::int32_t> ends;
+    for (const std::int32_t offset : offsets)
+      if (offset < lengths[c]) ends.push_back(offset);
+    ends.push_back(lengths[c] - 1);
+    for (const std::int32_t a : ends)
+      for (const std::int32_t b : ends)
+        if (a <= b) {
+          chains.add(chains.tops[c], chains.tops[c] + a, chains.tops[c] + b, z);
+          z = -3 * z + 1;  // both signs, growing slowly
+          if (z > 1000000 || z < -1000000) z = 1;
+        }
+  }
+  chains.expect_same_values();
+}
+
+TEST(ChainForest, RandomPrefixesAndRangesMatchAPlainArray) {
+  ChainsOfLengths chains(lengths);
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t c = random() % lengths.size();
+    const std::int32_t length = lengths[c];
+    std::int32_t a = static_cast<std::int32_t>(random() % length);
+    std::int32_t b = static_cast<std::int32_t>(random() % length);
+    if (a > b) std::swap(a, b);
+    if (random() % 2 == 0) a = 0;  // a climbing segment
+    const std::int64_t z = static_cast<std::int64_t>(random() % 2000001) - 1000000;
+    chains.add(chains.tops[c], chains.tops[c] + a, chains.tops[c] + b, z);
+  }
+  chains.expect_same_values();
+}
+
+}  // namespace
