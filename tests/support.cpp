@@ -16,7 +16,9 @@
 #include <stdexcept>
 
 #include "app/driver.h"
+#include "graph/least_tree.h"
 #include "io/number_io.h"
+#include "tree/link_cut_tree.h"
 
 ScratchDirectory::ScratchDirectory() {
   char pattern[] = "/tmp/solver-test-XXXXXX";
@@ -132,6 +134,15 @@ void feed_through_file(const std::string &text) {
   if (descriptor >= 0) close(descriptor);
   descriptor = scratch_file(text);
   input.bind(descriptor, "9.in");
+}
+
+void build_tree(std::int64_t vertices, const std::string &edges) {
+  n = vertices;
+  m = vertices - 1;
+  allocate_tables();
+  feed(edges);
+  least_tree.solve();
+  link_cut_tree.solve();
 }
 
 void feed(const std::string &text) {

@@ -2,6 +2,7 @@
 // in-process reader at a string.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ std::string solve_what_was_fed();
 
 // Runs the instance generator with `options` and returns the instance it writes.
 std::string generate(const std::string &options);
+
+// Builds the spanning tree of a `vertices`-vertex tree whose edges are `edges` (as in the
+// input) and decomposes it, in this process.
+void build_tree(std::int64_t vertices, const std::string &edges);
 
 // Makes the in-process number reader take its characters from `text`, held in memory.
 void feed(const std::string &text);

@@ -49,12 +49,7 @@ TEST(LinkCutTree, DecomposesAsTheSlotOrderDictates) {
        {0, 1, 1, 2}},
   };
   for (const DecompositionCase &c : cases) {
-    n = c.vertices;
-    m = c.vertices - 1;
-    allocate_tables();
-    feed(c.edges);
-    least_tree.solve();
-    link_cut_tree.solve();
+    build_tree(c.vertices, c.edges);
     EXPECT_EQ(column(pos), c.pos) << c.name;
     EXPECT_EQ(column(top), c.top) << c.name;
     EXPECT_EQ(column(link_cut_tree.son), c.son) << c.name;

@@ -37,12 +37,7 @@ struct TreeCase {
 
 // Decomposes the tree and gives position p the node 10p, so that the copied nodes show.
 void decompose(const TreeCase &c) {
-  n = c.vertices;
-  m = c.vertices - 1;
-  allocate_tables();
-  feed(c.edges);
-  least_tree.solve();
-  link_cut_tree.solve();
+  build_tree(c.vertices, c.edges);
   std::vector<std::int32_t> nodes(n + 1);
   for (std::int32_t p = 0; p <= n; ++p) nodes[p] = 10 * p;
   load_chain_steps(nodes.data());
