@@ -21,31 +21,31 @@ void print_help(const Tool &tool) {
 }
 
 // Every tool answers these two itself.
-const OptionSpec built_in[] = {{"help", 0, nullptr}, {"version", 0, nullptr}};
+const KnownOption built_in[] = {{"help", 0, nullptr}, {"version", 0, nullptr}};
 
 // The option a long name (without dashes) stands for: itself, or the one option it begins.
-const OptionSpec &find_long(const Tool &tool, const std::string &name) {
-  const OptionSpec *found = nullptr;
+const KnownOption &find_long(const Tool &tool, const std::string &name) {
+  const KnownOption *found = nullptr;
   int candidates = 0;
-  auto consider = [&](const OptionSpec &spec) {
-    if (name == spec.name) {
-      found = &spec;
+  auto consider = [&](const KnownOption &known) {
+    if (name == known.name) {
+      found = &known;
       candidates = -1;  // an exact name is never ambiguous
-    } else if (candidates >= 0 && std::strncmp(spec.name, name.c_str(), name.size()) == 0) {
-      found = &spec;
+    } else if (candidates >= 0 && std::strncmp(known.name, name.c_str(), name.size()) == 0) {
+      found = &known;
       ++candidates;
     }
   };
-  for (const OptionSpec &spec : tool.options) consider(spec);
-  for (const OptionSpec &spec : built_in) consider(spec);
+  for (const KnownOption &known : tool.options) consider(known);
+  for (const KnownOption &known : built_in) consider(known);
   if (name.empty() || candidates == 0) fail_usage("unknown option '--" + name + "'");
   if (candidates > 1) fail_usage("option '--" + name + "' is ambiguous");
   return *found;
 }
 
-const OptionSpec &find_short(const Tool &tool, char letter) {
-  for (const OptionSpec &spec : tool.options)
-    if (spec.letter == letter) return spec;
+const KnownOption &find_short(const Tool &tool, char letter) {
+  for (const KnownOption &known : tool.options)
+    if (known.letter == letter) return known;
   fail_usage(std::string("unknown option '-") + letter + "'");
 }
 
@@ -63,14 +63,14 @@ bool digits_value(const char *text, std::uint64_t &value) {
 }
 
 std::string spelled(const GivenOption &option) {
-  return std::string("'--") + option.spec->name + "'";
+  return std::string("'--") + option.known->name + "'";
 }
 
 }  // namespace
 
 const GivenOption *CommandLine::last(const char *name) const {
   for (auto given = options.rbegin(); given != options.rend(); ++given)
-    if (std::strcmp(given->spec->name, name) == 0) return &*given;
+    if (std::strcmp(given->known->name, name) == 0) return &*given;
   return nullptr;
 }
 
@@ -106,10 +106,10 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
     const bool is_long = argument[1] == '-';
     const std::size_t equals = is_long ? argument.find('=') : std::string::npos;
     const std::string name = is_long ? argument.substr(2, equals - 2) : argument.substr(1, 1);
-    const OptionSpec &spec = is_long ? find_long(tool, name) : find_short(tool, name[0]);
-    const std::string shown = is_long ? std::string("--") + spec.name : argument.substr(0, 2);
-    GivenOption given{&spec, ""};
-    if (spec.value_name == nullptr) {
+    const KnownOption &known = is_long ? find_long(tool, name) : find_short(tool, name[0]);
+    const std::string shown = is_long ? std::string("--") + known.name : argument.substr(0, 2);
+    GivenOption given{&known, ""};
+    if (known.value_name == nullptr) {
       if (equals != std::string::npos || (!is_long && argument.size() > 2))
         fail_usage("option '" + shown + "' takes no value");
     } else if (equals != std::string::npos) {
@@ -119,11 +119,11 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
     } else if (i + 1 < argc) {
       given.value = argv[++i];
     } else {
-      fail_usage("option '" + shown + "' needs a value (" + shown + " " + spec.value_name + ")");
+      fail_usage("option '" + shown + "' needs a value (" + shown + " " + known.value_name + ")");
     }
-    if (spec.value_name != nullptr && given.value.empty())
+    if (known.value_name != nullptr && given.value.empty())
       fail_usage("option '" + shown + "' needs a value that is not empty");
-    const bool help = &spec == &built_in[0], version = &spec == &built_in[1];
+    const bool help = &known == &built_in[0], version = &known == &built_in[1];
     if (help || version) {
       if (help)
         print_help(tool);

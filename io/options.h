@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct KnownOption {
   const char *name;        // long name, without the dashes
   char letter;             // short name, or 0 when none
   const char *value_name;  // "FILE", "N", ... for an option that takes a value; nullptr for a flag
 };
 
 struct GivenOption {
-  const OptionSpec *spec;
+  const KnownOption *known;
   std::string value;  // empty for a flag
 };
 
@@ -29,7 +29,7 @@ struct CommandLine {
 struct Tool {
   std::vector<const char *> synopses;  // what follows the program's name on each usage line
   const char *help;                    // the rest of the --help text
-  std::vector<OptionSpec> options;
+  std::vector<KnownOption> options;
   bool takes_operands = true;  // false: every argument must be an option
 };
 

@@ -373,7 +373,7 @@ const struct {
 
 void read_number(const GivenOption &given, Options &options) {
   for (const auto &number : number_options)
-    if (std::strcmp(number.name, given.spec->name) == 0)
+    if (std::strcmp(number.name, given.known->name) == 0)
       options.*number.field = integer_value(given, number.low, number.high);
 }
 
@@ -406,7 +406,7 @@ Options read_options(int argc, char **argv) {
   const CommandLine line = read_command_line(gen_tool, argc, argv);
   Options options;
   for (const GivenOption &given : line.options) {
-    const std::string name = given.spec->name;
+    const std::string name = given.known->name;
     if (name == "shape")
       options.shape = named_shape(given.value);
     else if (name == "seed")
