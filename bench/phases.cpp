@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
+#include "driver/driver.h"
 #include "graph/edge_sort.h"
 #include "graph/least_tree.h"
 #include "io/fail.h"

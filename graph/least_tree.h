@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/arena.h"
-#include "app/driver.h"
+#include "instance/arena.h"
+#include "instance/instance.h"
 
 // Adjacency store: one list of directed slots per vertex, newest slot first. Slots are numbered
 // from 1 (0 ends a list); a tree of n vertices takes 2(n - 1) of them.

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/driver.h"
+#include "instance/instance.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "tree/link_cut_tree.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/arena.h"
+#include "instance/arena.h"
 #include "segment/chain_climb.h"
 
 struct Batch {

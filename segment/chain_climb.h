@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/arena.h"
-#include "app/driver.h"
+#include "instance/arena.h"
+#include "instance/instance.h"
 
 // The chain that holds a position, seen from that position, with the structure nodes that a
 // segment ending there will need.

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "app/driver.h"
+#include "instance/instance.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "app/arena.h"
+#include "instance/arena.h"
 #include "segment/chain_climb.h"
 
 // The passes are written for the compiler to vectorise; 64-bit maxima need AVX2 for that, so

@@ -2,7 +2,7 @@
 // tests to force and inspect.
 #pragma once
 
-#include "app/arena.h"
+#include "instance/arena.h"
 
 // Places the chain steps, the ring of batches, and the tables of both regimes, which share
 // their bytes: a run takes one regime.

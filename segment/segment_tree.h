@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "app/arena.h"
-#include "app/driver.h"
+#include "instance/arena.h"
+#include "instance/instance.h"
 #include "segment/chain_climb.h"
 
 // Start of every partial maximum: the largest value a path reports is never below this.

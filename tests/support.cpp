@@ -15,7 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/driver.h"
+#include "driver/driver.h"
 #include "graph/least_tree.h"
 #include "io/number_io.h"
 #include "tree/link_cut_tree.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "app/driver.h"
+#include "driver/driver.h"
 #include "segment/chain_forest.h"
 #include "tree/link_cut_tree.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "graph/edge_sort.h"
 #include "graph/least_tree.h"
 #include "io/number_io.h"

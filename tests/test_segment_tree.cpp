@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/driver.h"
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/driver.h"
+#include "instance/instance.h"
 #include "io/fail.h"
 #include "io/options.h"
 

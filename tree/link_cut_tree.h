@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "app/arena.h"
-#include "app/driver.h"
+#include "instance/arena.h"
+#include "instance/instance.h"
 #include "graph/least_tree.h"
 
 // Vertex and position numbers stay below maxn, so 32 bits hold them. Each table has n + 1

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/driver.h"
+#include "driver/driver.h"
 #include "graph/least_tree.h"
 #include "segment/chain_climb.h"
 #include "tree/link_cut_tree.h"

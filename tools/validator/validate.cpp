@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "app/driver.h"
+#include "instance/instance.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/options.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/driver.h"
+#include "instance/instance.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
-#include "app/driver.h"
-#include "app/job.h"
+#include "cli/batch.h"
+#include "cli/job.h"
+#include "driver/driver.h"
 #include "io/fail.h"
 #include "io/options.h"
+#include "io/processors.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int run(int argc, char **argv) {
       fail_usage("--out-dir names every answer file itself: it takes neither --output nor --trace");
     if (line.operands.empty()) fail_usage("--out-dir needs at least one input");
     const int parallel =
-        jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : available_processors();
+        jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : usable_processors();
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");

@@ -9,9 +9,6 @@
 // exit_usage when the input names no file ("dir/", ".", "..").
 std::string answer_path(const std::string &directory, const std::string &input);
 
-// The number of processors this process may run on.
-int available_processors();
-
 // Solves every input into `directory` (created when missing), `jobs` at once, and prints one
 // line per instance on standard error: "<input>: ok <seconds> s", or its refusal. Returns 0
 // when every instance was solved, otherwise the largest status of a failed one. Refused with

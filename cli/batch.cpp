@@ -1,8 +1,7 @@
 // The batch runner: one fork per instance, at most `jobs` children at a time.
-#include "app/batch.h"
+#include "cli/batch.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,9 +16,10 @@
 #include <map>
 #include <set>
 
-#include "app/job.h"
+#include "cli/job.h"
 #include "io/fail.h"
 #include "io/options.h"
+#include "io/processors.h"
 
 namespace {
 
@@ -79,12 +79,6 @@ std::string answer_path(const std::string &directory, const std::string &input) 
     fail_usage("the input " + input + " names no file");
   if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0) name.resize(name.size() - 3);
   return directory + "/" + name + ".out";
-}
-
-int available_processors() {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-  return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 int run_batch(const std::vector<std::string> &inputs, const std::string &directory, int jobs) {

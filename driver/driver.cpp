@@ -1,18 +1,15 @@
 // Reads the header and vertex values, then runs the phases in order; linear in n.
-#include "app/driver.h"
+#include "driver/driver.h"
 
 #include <sys/mman.h>
 
-#include "app/arena.h"
 #include "graph/least_tree.h"
+#include "instance/arena.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "segment/path_operations.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
-
-std::int64_t n, m, t;
-std::int64_t *init;
 
 namespace {
 
@@ -54,15 +51,6 @@ void allocate_tables() {
   madvise(block, block_size, MADV_HUGEPAGE);
   Arena arena(static_cast<unsigned char *>(block));
   lay_out(arena);
-}
-
-std::int32_t checked_vertex(std::int64_t number, const char *item, std::int64_t index,
-                            std::int64_t count) {
-  if (number < 1 || number > n)
-    fail_input("%s %lld of %lld names vertex %lld, outside the vertices 1 to %lld", item,
-               static_cast<long long>(index), static_cast<long long>(count),
-               static_cast<long long>(number), static_cast<long long>(n));
-  return static_cast<std::int32_t>(number);
 }
 
 void read_header() {

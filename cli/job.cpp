@@ -1,5 +1,5 @@
 // Opening, checking and closing the files of one solve; the solve itself is the driver's.
-#include "app/job.h"
+#include "cli/job.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/driver.h"
+#include "driver/driver.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/trace.h"

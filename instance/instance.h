@@ -1,4 +1,4 @@
-// The instance header and vertex values, and the driver that runs the three phases over them.
+// The instance every phase works on: its limits, its header numbers and its vertex values.
 #pragma once
 
 #include <cstdint>
@@ -16,19 +16,7 @@ constexpr const char *default_output = "9.out";
 extern std::int64_t n, m, t;
 extern std::int64_t *init;  // initial value of each vertex, 1 to n
 
-// Maps one block sized to n and m and carves every table from it, releasing the last run's
-// block; refuses the input when the block cannot be had. The block is zero when mapped, but a
-// phase's tables reuse bytes an earlier phase wrote: each phase fills what it reads.
-void allocate_tables();
-
 // A vertex number read for item `index` of `count` (an edge or an operation, as `item` says),
 // as a table index; refused unless it lies in 1 to n.
 std::int32_t checked_vertex(std::int64_t number, const char *item, std::int64_t index,
                             std::int64_t count);
-
-// Reads n, m, t, allocates the tables and reads the n vertex values, refusing a header the
-// tables cannot hold.
-void read_header();
-
-// Reads the whole instance from `input` and writes the answer to `output`.
-void solve_instance();

@@ -1,0 +1,13 @@
+// Counting the processors this process may use; one system call.
+#include "io/processors.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+int usable_processors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+  return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
