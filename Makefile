@@ -4,24 +4,35 @@ SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
-JOBS ?= $(shell nproc)
+JOBS ?= $(shell getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+# GNU's spelling and the common one; DESTDIR is honoured.
 PREFIX ?= /usr/local
+prefix ?= $(PREFIX)
+# CMake's own makes would otherwise say each time they enter and leave a directory.
+MAKEFLAGS += --no-print-directory
 
 # The Debian packages each target needs: the solver and the generator need only a compiler; man
 # pages need help2man, the package dpkg-shlibdeps and file, the tests all of those (one of them
-# installs and packages the build) and GoogleTest and Google Benchmark; fuzzing needs clang.
+# installs and packages the build), GoogleTest, Google Benchmark, GNU parallel and Graphviz, and
+# lintian where it can be had; fuzzing needs clang. setup/require looks for what each provides.
 BUILD_PACKAGES := cmake make g++
 INSTALL_PACKAGES := $(BUILD_PACKAGES) help2man
 PACKAGE_PACKAGES := $(INSTALL_PACKAGES) dpkg-dev file
-TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev parallel graphviz \
+  ?lintian
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
+
+# Stops make with setup/require's one line when a package of $(1) is missing and cannot be
+# installed; expanded only when the target that needs it runs.
+require = $(eval verdict := $(shell "$(CURDIR)/setup/require" $(foreach p,$(1),'$(p)')))$(if \
+  $(verdict),$(error $(verdict)))
 
 # Configures $(BUILD) again with its settings (solver-only if it is new), so that a help2man
 # installed since it was set up is found.
 RECONFIGURE = @if [ -f $(BUILD)/CMakeCache.txt ]; then cmake $(BUILD); \
 	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; fi
 
-.PHONY: all run test sanitize bench stress fuzz install package clean
+.PHONY: all run test check sanitize bench stress fuzz install uninstall package clean
 .PHONY: deps deps-install deps-package deps-test deps-fuzz configure-tests
 
 # A first `make` sets $(BUILD) up for the solver and the generator alone; the targets that need the
@@ -40,6 +51,9 @@ test: configure-tests
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The GNU name for the tests.
+check: test
+
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first
 # report. Configured every time, so a help2man installed since the first run is found.
 sanitize: deps-test
@@ -57,11 +71,18 @@ stress: configure-tests
 	cmake --build $(BUILD) -j$(JOBS)
 	$(BUILD)/stress --seconds=$(STRESS_SECONDS)
 
-# Installs the tools, their man pages and bash completion under PREFIX (DESTDIR is honoured).
+# Installs the tools, their man pages, bash completion, licence and changelog under prefix.
 install: deps-install
 	$(RECONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(prefix)"
+
+# Removes what `make install` with the same prefix and DESTDIR puts there, and the folders that
+# leaves empty below the prefix.
+uninstall: deps-install
+	$(RECONFIGURE)
+	cmake --build $(BUILD) -j$(JOBS)
+	setup/uninstall $(BUILD) "$(DESTDIR)$(prefix)"
 
 # Builds $(BUILD)/pathmax_VERSION_ARCH.deb.
 package: deps-package
@@ -81,27 +102,16 @@ fuzz: deps-fuzz
 	cmake --build $(FUZZ_BUILD) -j$(JOBS)
 	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Installs those of the Debian packages $(1) that are missing (a removed package whose
-# configuration files remain counts as missing).
-define install_missing
-	@missing=$$(for p in $(1); do \
-	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q ' installed$$' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	  echo "installing:" $$missing; \
-	  apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
-	fi
-endef
-
 deps:
-	$(call install_missing,$(BUILD_PACKAGES))
+	$(call require,$(BUILD_PACKAGES))
 deps-install:
-	$(call install_missing,$(INSTALL_PACKAGES))
+	$(call require,$(INSTALL_PACKAGES))
 deps-package:
-	$(call install_missing,$(PACKAGE_PACKAGES))
+	$(call require,$(PACKAGE_PACKAGES))
 deps-test:
-	$(call install_missing,$(TEST_PACKAGES))
+	$(call require,$(TEST_PACKAGES))
 deps-fuzz:
-	$(call install_missing,$(FUZZ_PACKAGES))
+	$(call require,$(FUZZ_PACKAGES))
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

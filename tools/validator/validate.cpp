@@ -27,16 +27,18 @@ namespace {
 
 const Tool validator_tool = {
     {"[OPTION]... [IN]"},
-    "Checks that IN is an instance in the canonical layout, exactly as gen writes it without\n"
-    "--noise, within the solver's limits and any bounds given below; never solves it. With no\n"
-    "IN, reads \"9.in\" in the working directory, as the solver does; IN \"-\" is standard input.\n"
+    "Checks that IN is an instance in the canonical layout, exactly as the generator\n"
+    "(pathmax-gen) writes it without --noise, within the solver's limits and any\n"
+    "bounds given below; never solves it. With no IN, reads \"9.in\" in the working\n"
+    "directory, as the solver does; IN \"-\" is standard input.\n"
     "\n"
-    "An input that breaks a rule gets one line on standard error, naming the first rule broken\n"
-    "with its line and column. A valid one gets its verdict on standard output, then warnings\n"
-    "when the answer is fragile (the spanning tree is not unique; values may pass the 64-bit\n"
-    "limit), then a summary: sizes, self-loops and parallel edges, the tree's height and heavy\n"
-    "chains, chain segments and path vertices per operation, value ranges, and which bounds\n"
-    "below the instance reaches exactly.\n"
+    "An input that breaks a rule gets one line on standard error, naming the first\n"
+    "rule broken with its line and column. A valid one gets its verdict on standard\n"
+    "output, then warnings when the answer is fragile (the spanning tree is not\n"
+    "unique; values may pass the 64-bit limit), then a summary: sizes, self-loops and\n"
+    "parallel edges, the tree's height and heavy chains, chain segments and path\n"
+    "vertices per operation, value ranges, and which bounds below the instance\n"
+    "reaches exactly.\n"
     "\n"
     "      --max-n=N            at most N vertices\n"
     "      --max-m=M            at most M edges\n"
@@ -45,16 +47,17 @@ const Tool validator_tool = {
     "      --wmin=A, --wmax=B   edge weights from A to B\n"
     "      --zmin=A, --zmax=B   operation amounts from A to B\n"
     "      --no-self-loops      refuse an edge from a vertex to itself\n"
-    "      --no-parallel-edges  refuse an edge that joins the same two vertices as an earlier one\n"
+    "      --no-parallel-edges  refuse an edge that joins the same two vertices as an\n"
+    "                           earlier one\n"
     "      --strict             make every warning an error\n"
-    "      --json               print the verdict and the summary as one JSON object on standard\n"
-    "                           output, an invalid input included\n"
+    "      --json               print the verdict and the summary as one JSON object\n"
+    "                           on standard output, an invalid input included\n"
     "      --help               show this help and exit\n"
     "      --version            show the version and exit\n"
     "\n"
-    "Exit status: 0 the input is valid; 1 it breaks a rule (or, with --strict, draws a\n"
-    "warning); 2 a file cannot be opened, read or written; 3 the command line cannot be\n"
-    "followed; 4 the input needs more memory than the validator may take.\n",
+    "Exit status: 0 the input is valid; 1 it breaks a rule (or, with --strict, draws\n"
+    "a warning); 2 a file cannot be opened, read or written; 3 the command line\n"
+    "cannot be followed; 4 the input needs more memory than the validator may take.\n",
     {{"max-n", 0, "N"},
      {"max-m", 0, "M"},
      {"max-t", 0, "T"},
