@@ -82,7 +82,7 @@ install: deps-install
 uninstall: deps-install
 	$(RECONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
-	setup/uninstall $(BUILD) "$(DESTDIR)$(prefix)"
+	DESTDIR="$(DESTDIR)" setup/uninstall $(BUILD) "$(prefix)"
 
 # Builds $(BUILD)/pathmax_VERSION_ARCH.deb.
 package: deps-package
