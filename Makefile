@@ -5,7 +5,8 @@ FUZZ_BUILD := build-fuzz
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
-# GNU's spelling and the common one; DESTDIR is honoured.
+# GNU's spelling and the common one. DESTDIR, given on the command line or in the environment,
+# reaches cmake --install and setup/uninstall through the environment.
 PREFIX ?= /usr/local
 prefix ?= $(PREFIX)
 # CMake's own makes would otherwise say each time they enter and leave a directory.
@@ -75,14 +76,14 @@ stress: configure-tests
 install: deps-install
 	$(RECONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(prefix)"
+	cmake --install $(BUILD) --prefix "$(prefix)"
 
 # Removes what `make install` with the same prefix and DESTDIR puts there, and the folders that
 # leaves empty below the prefix.
 uninstall: deps-install
 	$(RECONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
-	DESTDIR="$(DESTDIR)" setup/uninstall $(BUILD) "$(prefix)"
+	setup/uninstall $(BUILD) "$(prefix)"
 
 # Builds $(BUILD)/pathmax_VERSION_ARCH.deb.
 package: deps-package
