@@ -19,8 +19,14 @@ inline constexpr RangeOptions amount_options{"zmin", "zmax"};
 inline constexpr const RangeOptions *range_options[] = {&value_options, &weight_options,
                                                         &amount_options};
 
+// A range as the command line gives it: either end may be missing.
 struct ValueRange {
   std::optional<std::int64_t> low, high;
+};
+
+// A range with both ends.
+struct Span {
+  std::int64_t low, high;
 };
 
 // `options` and, after them, both options of every range, each taking a signed 64-bit number.

@@ -1,14 +1,12 @@
 // Instance generator: writes one random "n m t / values / edges / operations" input to stdout.
 // Costs O(n + m + t) time and O(n + m) memory; output goes through one large fwrite buffer.
 #include <cstdint>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "io/fail.h"
 #include "tools/gen/edges.h"
 #include "tools/gen/emitter.h"
-#include "tools/gen/long_paths.h"
+#include "tools/gen/endpoints.h"
 #include "tools/gen/options.h"
 #include "tools/gen/output_buffer.h"
 #include "tools/gen/random.h"
@@ -43,19 +41,9 @@ void write_instance(const Options &options) {
     emitter.number(label[edge.b], ' ');
     emitter.number(edge.w, '\n');
   }
-  std::optional<LongPaths> long_paths;
-  if (options.ops == Placement::long_paths) long_paths.emplace(parent, label);
+  const Endpoints endpoints(options.ops, parent, label);
   for (std::int64_t q = 0; q < options.t; ++q) {
-    std::pair<std::uint32_t, std::uint32_t> ends;
-    if (long_paths) {
-      const auto far = long_paths->draw(rng);
-      ends = {label[far.first], label[far.second]};
-    } else {
-      ends.first = 1 + static_cast<std::uint32_t>(rng.below(vertices));
-      ends.second = options.ops == Placement::point
-                        ? ends.first
-                        : 1 + static_cast<std::uint32_t>(rng.below(vertices));
-    }
+    const auto ends = endpoints.draw(rng);
     emitter.number(ends.first, ' ');
     emitter.number(ends.second, ' ');
     emitter.number(uniform(rng, options.amounts.low, options.amounts.high), '\n');

@@ -133,7 +133,7 @@ void read_number(const GivenOption &given, Options &options) {
       options.*number.field = integer_value(given, number.low, number.high);
 }
 
-Interval read_interval(const CommandLine &line, const RangeOptions &names, Interval fallback) {
+Span read_span(const CommandLine &line, const RangeOptions &names, Span fallback) {
   const ValueRange range = read_range(line, names, {fallback.low, fallback.high});
   return {*range.low, *range.high};
 }
@@ -163,18 +163,18 @@ void check_edge_count(const Options &options) {
 }
 
 void check_weights(const Options &options) {
-  const std::string low = std::string("--") + weight_options.low + "=";
+  const std::string low = std::string("--") + weight_options.low,
+                    high = std::string("--") + weight_options.high;
   const wide range = range_size(options.weights.low, options.weights.high);
   // Below m the range is a small number, so it prints as 64 bits.
   if (!options.ties && range < static_cast<wide>(options.m))
-    fail_usage(low + std::to_string(options.weights.low) + " to --" + weight_options.high + "=" +
+    fail_usage(low + "=" + std::to_string(options.weights.low) + " to " + high + "=" +
                std::to_string(options.weights.high) + " holds only " +
                std::to_string(static_cast<std::uint64_t>(range)) + " weights, but the m = " +
                std::to_string(options.m) + " edges need distinct ones; widen it or pass --ties");
   if (options.ties && options.mix == 0 && range == 1 && options.m > options.n - 1 && options.n > 1)
-    fail_usage("an exact shape with extra edges needs two weight values, but --" +
-               std::string(weight_options.low) + " = --" + weight_options.high + " = " +
-               std::to_string(options.weights.low));
+    fail_usage("an exact shape with extra edges needs two weight values, but " + low + " = " +
+               high + " = " + std::to_string(options.weights.low));
 }
 
 }  // namespace
@@ -202,9 +202,9 @@ Options read_options(int argc, char **argv) {
     options.m =
         std::min(options.n - 1 + std::max<std::int64_t>(1, options.n / 2), most_edges(options));
   check_edge_count(options);
-  options.values = read_interval(line, value_options, options.values);
-  options.amounts = read_interval(line, amount_options, options.amounts);
-  options.weights = read_interval(line, weight_options, options.weights);
+  options.values = read_span(line, value_options, options.values);
+  options.amounts = read_span(line, amount_options, options.amounts);
+  options.weights = read_span(line, weight_options, options.weights);
   if (line.last("exact-shape") != nullptr) {
     if (line.last("mix") != nullptr && options.mix != 0)
       fail_usage("--exact-shape contradicts --mix=" + std::to_string(options.mix));

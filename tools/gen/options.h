@@ -4,20 +4,18 @@
 
 #include <cstdint>
 
+#include "tools/common/ranges.h"
+
 enum class Shape { random, path, star, caterpillar, binary, broom, chains };
 
 // Where the operations' endpoints go.
 enum class Placement { random, long_paths, point };
 
-struct Interval {
-  std::int64_t low, high;
-};
-
 struct Options {
   std::int64_t n = 10, m = -1, t = 10;  // m = -1 until read: then the default or the one given
   Shape shape = Shape::random;
   Placement ops = Placement::random;
-  Interval values{-10, 10}, weights{1, 1000000000}, amounts{-10, 10};
+  Span values{-10, 10}, weights{1, 1000000000}, amounts{-10, 10};
   std::uint64_t seed = 1;
   std::int64_t mix = 10;
   bool ties = false, noise = false;
