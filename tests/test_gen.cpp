@@ -115,6 +115,9 @@ TEST(Generator, RefusesCommandLines) {
       {"--vmin=-9223372036854775809",
        "option '--vmin' needs a whole number from -9223372036854775808 to 9223372036854775807, not "
        "'-9223372036854775809'"},
+      {"--vmin=low --vmin=1",
+       "option '--vmin' needs a whole number from -9223372036854775808 to 9223372036854775807, not "
+       "'low'"},
       {"--mix=101", "option '--mix' needs a whole number from 0 to 100, not '101'"},
       {"--seed=-1", "option '--seed' needs an unsigned 64-bit number, not '-1'"},
       {"--n=5 --m=3", "--m=3 is below n-1 = 4: so few edges cannot connect the graph"},
