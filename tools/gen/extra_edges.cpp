@@ -16,8 +16,8 @@ ExtraEdges::ExtraEdges(const Options &options, const std::vector<Edge> &tree_edg
   std::vector<std::uint64_t> tree_keys;
   tree_keys.reserve(tree.size());
   for (const Edge &e : tree) tree_keys.push_back(key(e.a, e.b));
-  // Drawing pairs until one is free takes at most two tries on average while half the free
-  // pairs remain; past that, they are listed and drawn without replacement.
+  // Drawing pairs until one is free stays cheap while over half the free pairs remain; when the
+  // extra edges would take more, the free pairs are listed and drawn without replacement.
   listed = pairs - tree.size() <= 2 * extra;
   if (!listed) {
     used.reserve(tree.size() + extra);
