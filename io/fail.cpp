@@ -54,7 +54,8 @@ void fail_file(const char *file, const char *format, ...) {
 }
 
 void finish_standard_output() {
-  errno = 0;
+  // A write that already failed (a text longer than the stream's buffer) left its reason in errno.
+  if (!std::ferror(stdout)) errno = 0;
   const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
   const int error = errno;
   if (std::fclose(stdout) != 0 || !flushed)

@@ -10,7 +10,8 @@ declare -gA _pathmax_options=(
   [pathmax-gen]='--n:number --m:number --t:number
     --shape:random|path|star|caterpillar|binary|broom|chains
     --vmin:number --vmax:number --zmin:number --zmax:number --wmin:number --wmax:number
-    --seed:number --mix:number --ties --exact-shape --noise --help --version'
+    --seed:number --mix:number --ties --exact-shape --no-self-loops --no-parallel-edges
+    --ops:random|long|point --noise --help --version'
   [pathmax-validate]='--max-n:number --max-m:number --max-t:number --vmin:number --vmax:number
     --wmin:number --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges
     --strict --json --help --version'

@@ -31,9 +31,9 @@ void at_most(const StrictReader &reader, const Item &item, std::int64_t value, s
 }
 
 void in_range(const StrictReader &reader, const Item &item, std::int64_t value,
-              const ValueRange &range, const char *low_option, const char *high_option) {
-  if (range.low) at_least(reader, item, value, *range.low, low_option);
-  if (range.high) at_most(reader, item, value, *range.high, high_option);
+              const ValueRange &range, const RangeOptions &options) {
+  if (range.low) at_least(reader, item, value, *range.low, options.low);
+  if (range.high) at_most(reader, item, value, *range.high, options.high);
 }
 
 std::int64_t header_number(StrictReader &reader, const char *name, char separator,
@@ -96,7 +96,7 @@ Instance read_strict(const std::string &text, const SetterBounds &bounds) {
   for (std::int64_t i = 1; i <= n; ++i) {
     const Item item{"vertex", i, n, "value"};
     const std::int64_t value = reader.number(item, i < n ? ' ' : '\n');
-    in_range(reader, item, value, bounds.values, "vmin", "vmax");
+    in_range(reader, item, value, bounds.values, value_options);
     instance.values[i - 1] = value;
   }
 
@@ -113,7 +113,7 @@ Instance read_strict(const std::string &text, const SetterBounds &bounds) {
         reader.refuse_number(second, "makes a self-loop: --no-self-loops forbids them");
       const Item weight{"edge", i, m, "weight"};
       e.w = reader.number(weight, '\n');
-      in_range(reader, weight, e.w, bounds.weights, "wmin", "wmax");
+      in_range(reader, weight, e.w, bounds.weights, weight_options);
     }
   } catch (const Refusal &) {
     // A parallel edge that comes before the rule just broken is the first rule broken.
@@ -135,7 +135,7 @@ Instance read_strict(const std::string &text, const SetterBounds &bounds) {
     op.y = vertex(reader, {"operation", i, t, "vertex y"}, ' ', n);
     const Item amount{"operation", i, t, "amount"};
     op.z = reader.number(amount, '\n');
-    in_range(reader, amount, op.z, bounds.amounts, "zmin", "zmax");
+    in_range(reader, amount, op.z, bounds.amounts, amount_options);
     instance.operations.push_back(op);
   }
   reader.finish();

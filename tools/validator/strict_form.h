@@ -7,11 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "tools/common/ranges.h"
 #include "tools/validator/instance.h"
-
-struct ValueRange {
-  std::optional<std::int64_t> low, high;
-};
 
 struct SetterBounds {
   std::optional<std::int64_t> max_n, max_m, max_t;

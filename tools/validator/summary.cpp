@@ -17,13 +17,13 @@ std::optional<Span> span_of(const List &list, Number number) {
 }
 
 void add_range(std::vector<BoundReach> &reach, const ValueRange &range,
-               const std::optional<Span> &span, const char *low_option, const char *high_option) {
+               const std::optional<Span> &span, const RangeOptions &options) {
   if (range.low)
-    reach.push_back(
-        {low_option, *range.low, span ? std::optional<std::int64_t>(span->low) : std::nullopt});
+    reach.push_back({std::string("--") + options.low, *range.low,
+                     span ? std::optional<std::int64_t>(span->low) : std::nullopt});
   if (range.high)
-    reach.push_back(
-        {high_option, *range.high, span ? std::optional<std::int64_t>(span->high) : std::nullopt});
+    reach.push_back({std::string("--") + options.high, *range.high,
+                     span ? std::optional<std::int64_t>(span->high) : std::nullopt});
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ Summary summarize(const Instance &instance, const SetterBounds &bounds) {
   if (bounds.max_n) reach.push_back({"--max-n", *bounds.max_n, instance.n});
   if (bounds.max_m) reach.push_back({"--max-m", *bounds.max_m, instance.m});
   if (bounds.max_t) reach.push_back({"--max-t", *bounds.max_t, instance.t});
-  add_range(reach, bounds.values, summary.values, "--vmin", "--vmax");
-  add_range(reach, bounds.weights, summary.weights, "--wmin", "--wmax");
-  add_range(reach, bounds.amounts, summary.amounts, "--zmin", "--zmax");
+  add_range(reach, bounds.values, summary.values, value_options);
+  add_range(reach, bounds.weights, summary.weights, weight_options);
+  add_range(reach, bounds.amounts, summary.amounts, amount_options);
   return summary;
 }

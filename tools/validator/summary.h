@@ -11,10 +11,6 @@
 #include "tools/validator/strict_form.h"
 #include "tools/validator/tree_facts.h"
 
-struct Span {
-  std::int64_t low, high;
-};
-
 // A bound the setter gave, and whether the instance meets it exactly.
 struct BoundReach {
   std::string option;  // "--max-n", "--vmin", ...

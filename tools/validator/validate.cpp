@@ -17,6 +17,7 @@
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/options.h"
+#include "tools/common/ranges.h"
 #include "tools/validator/fragility.h"
 #include "tools/validator/report.h"
 #include "tools/validator/strict_form.h"
@@ -58,19 +59,13 @@ const Tool validator_tool = {
     "Exit status: 0 the input is valid; 1 it breaks a rule (or, with --strict, draws\n"
     "a warning); 2 a file cannot be opened, read or written; 3 the command line\n"
     "cannot be followed; 4 the input needs more memory than the validator may take.\n",
-    {{"max-n", 0, "N"},
-     {"max-m", 0, "M"},
-     {"max-t", 0, "T"},
-     {"vmin", 0, "A"},
-     {"vmax", 0, "B"},
-     {"wmin", 0, "A"},
-     {"wmax", 0, "B"},
-     {"zmin", 0, "A"},
-     {"zmax", 0, "B"},
-     {"no-self-loops", 0, nullptr},
-     {"no-parallel-edges", 0, nullptr},
-     {"strict", 0, nullptr},
-     {"json", 0, nullptr}},
+    with_range_options({{"max-n", 0, "N"},
+                        {"max-m", 0, "M"},
+                        {"max-t", 0, "T"},
+                        {"no-self-loops", 0, nullptr},
+                        {"no-parallel-edges", 0, nullptr},
+                        {"strict", 0, nullptr},
+                        {"json", 0, nullptr}}),
 };
 
 std::optional<std::int64_t> given(const CommandLine &line, const char *name, std::int64_t low) {
@@ -79,22 +74,14 @@ std::optional<std::int64_t> given(const CommandLine &line, const char *name, std
   return integer_value(*option, low, INT64_MAX);
 }
 
-ValueRange range(const CommandLine &line, const char *low, const char *high) {
-  ValueRange range{given(line, low, INT64_MIN), given(line, high, INT64_MIN)};
-  if (range.low && range.high && *range.low > *range.high)
-    fail_usage(std::string("--") + low + "=" + std::to_string(*range.low) + " is above --" + high +
-               "=" + std::to_string(*range.high));
-  return range;
-}
-
 SetterBounds setter_bounds(const CommandLine &line) {
   SetterBounds bounds;
   bounds.max_n = given(line, "max-n", 1);
   bounds.max_m = given(line, "max-m", 0);
   bounds.max_t = given(line, "max-t", 0);
-  bounds.values = range(line, "vmin", "vmax");
-  bounds.weights = range(line, "wmin", "wmax");
-  bounds.amounts = range(line, "zmin", "zmax");
+  bounds.values = read_range(line, value_options);
+  bounds.weights = read_range(line, weight_options);
+  bounds.amounts = read_range(line, amount_options);
   bounds.self_loops = line.last("no-self-loops") == nullptr;
   bounds.parallel_edges = line.last("no-parallel-edges") == nullptr;
   return bounds;

@@ -5,9 +5,8 @@
 
 #include <string>
 
+#include "tools/common/wide.h"
 #include "tools/validator/instance.h"
-
-__extension__ typedef unsigned __int128 wide;
 
 struct WrapBound {
   wide bound;  // the largest absolute value plus the sum of absolute amounts
