@@ -18,8 +18,8 @@ const Tool testset_tool = {
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
     "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
     "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
-    "Each test is written, validated strictly, solved, and its answer written; DIR gets\n"
-    "SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
+    "Each test is written, validated strictly, solved, and its answer written; DIR\n"
+    "gets SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
     "\n"
     "  build      make every test that is not up to date, N at once\n"
     "  verify     check every file against the manifest and solve every test again;\n"
@@ -41,9 +41,9 @@ const Tool testset_tool = {
     "      --help          show this help and exit\n"
     "      --version       show the version and exit\n"
     "\n"
-    "Exit status: 0 done (verify: all match); 1 a test fails or the plan has a bad line\n"
-    "(verify: a mismatch); 2 a file cannot be used; 3 the command line cannot be\n"
-    "followed; 4 memory. A stopped build ends by its signal.\n",
+    "Exit status: 0 done (verify: all match); 1 a test fails or the plan has a bad\n"
+    "line (verify: a mismatch); 2 a file cannot be used; 3 the command line cannot\n"
+    "be followed; 4 memory. A stopped build ends by its signal.\n",
     {{"layout", 0, "L"},
      {"jobs", 'j', "N"},
      {"force", 0, nullptr},
