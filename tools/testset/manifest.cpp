@@ -26,15 +26,15 @@ void write_manifest(const std::string &folder, const std::string &layout,
 
 namespace {
 
-// A figure of the summary, or "-" when the validator did not give it.
+// A figure of the summary, or "-" when the validator did not give it. A mean has two decimals
+// while it is small enough for its column.
 std::string figure(const JsonValue &summary, const char *group, const char *name) {
   const JsonValue *value = summary.find(group);
   if (value != nullptr && name != nullptr) value = value->find(name);
   if (value == nullptr || value->kind() != JsonValue::Kind::number) return "-";
-  const std::string text = value->text();
-  if (text.find_first_of(".eE") == std::string::npos) return text;
+  if (name == nullptr || std::string(name) != "mean") return value->text();
   char rounded[32];
-  std::snprintf(rounded, sizeof rounded, "%.2f", value->number());
+  std::snprintf(rounded, sizeof rounded, value->number() < 1000 ? "%.2f" : "%.0f", value->number());
   return rounded;
 }
 
