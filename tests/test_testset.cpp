@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "data/secret/04.ans", "data/sample/05.ans"},
                                {"problem.yaml", "input_validators/pathmax/run",
                                 "output_validators/pathmax/run"}}),
-    [](const testing::TestParamInfo<LayoutCase> &info) { return std::string(info.param.layout); });
+    [](const testing::TestParamInfo<LayoutCase> &row) { return std::string(row.param.layout); });
 
 // The bounds given to build reach the validator and the Kattis input validator alike.
 TEST(Testset, BuildBoundsReachTheValidator) {
@@ -191,12 +191,6 @@ TEST(Testset, BuildBoundsReachTheValidator) {
   EXPECT_NE(shop.directory.read("out/input_validators/pathmax/run")
                 .find("exec pathmax-validate --kattis --max-n=50 --no-self-loops \"$@\""),
             std::string::npos);
-  const ProcessRun over = shop.run({"build", "--max-n=49", "plan.txt", "low"});
-  EXPECT_EQ(over.status, 1);
-  EXPECT_NE(over.error.find("testset: plan.txt: line 1 (test 01): invalid: line 1, column 1: n = "
-                            "50 is above the maximum 49"),
-            std::string::npos)
-      << over.error;
 }
 
 // Each row: a plan that is refused with status 1 before anything is written, and its message.
@@ -262,15 +256,39 @@ TEST(Testset, RefusesCommandLines) {
   EXPECT_EQ(shop.run({"--version"}).out, "testset (pathmax) " PROJECT_VERSION "\n");
 }
 
-// A test that draws a warning its line does not allow stops the build, naming line and warning.
-TEST(Testset, RefusesWarningsNotAllowed) {
-  const Workshop shop("gen --n=5 --seed=1\ngen --n=40 --ties --seed=5\n");
-  const ProcessRun run = shop.run({"build", "-j1", "plan.txt", "out"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.error.find("testset: plan.txt: line 2 (test 02): warning not allowed (allow=unique "
-                           "accepts it): the spanning tree is not unique"),
-            std::string::npos)
-      << run.error;
+// Each row: a plan whose second test breaks a rule, with the build's options, and the line
+// that refuses it with status 1.
+TEST(Testset, StopsAtATestThatBreaksTheRules) {
+  const struct {
+    const char *name, *second_line;
+    std::vector<std::string> options;
+    const char *error;  // after "testset: plan.txt: line 2 (test 02): "
+  } cases[] = {
+      {"a bound",
+       "gen --n=50 --seed=2",
+       {"--max-n=49"},
+       "invalid: line 1, column 1: n = 50 is above the maximum 49 given by --max-n"},
+      {"a warning not allowed",
+       "gen --n=40 --ties --seed=5",
+       {},
+       "warning not allowed (allow=unique accepts it): the spanning tree is not unique"},
+      {"a warning allowed for another",
+       "allow=wrap gen --n=40 --ties --seed=5",
+       {"--allow=wrap"},
+       "warning not allowed (allow=unique accepts it): the spanning tree is not unique"},
+      {"options gen refuses", "gen --n=7 --m=3", {}, "gen: --m=3 is below n-1 = 6"},
+  };
+  for (const auto &c : cases) {
+    const Workshop shop(std::string("gen --n=5 --seed=1\n") + c.second_line + "\n");
+    std::vector<std::string> arguments = {"build", "-j1"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.insert(arguments.end(), {"plan.txt", "out"});
+    const ProcessRun run = shop.run(arguments);
+    EXPECT_EQ(run.status, 1) << c.name;
+    const std::string line = std::string("testset: plan.txt: line 2 (test 02): ") + c.error;
+    EXPECT_EQ(run.error.substr(run.error.rfind("testset: "), line.size()), line) << c.name;
+  }
+  const Workshop shop("gen --n=40 --ties --seed=5\n");
   EXPECT_EQ(shop.run({"build", "--allow=unique", "plan.txt", "out"}).status, 0);
 }
 

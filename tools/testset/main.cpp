@@ -102,7 +102,7 @@ void expect_operands(const CommandLine &line, std::size_t count, const char *syn
     fail_usage(std::string("usage: ") + program_name() + " " + synopsis);
 }
 
-int run(int argc, char **argv) {
+int run_subcommand(int argc, char **argv) {
   const CommandLine line = read_command_line(testset_tool, argc, argv);
   if (line.operands.empty())
     fail_usage("a subcommand is needed: build, verify, commands or manifest");
@@ -140,14 +140,14 @@ int run(int argc, char **argv) {
       jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : default_jobs());
 }
 
+// Standard output is flushed before the status is given, so that a table that cannot be written
+// is refused too.
+int run(int argc, char **argv) {
+  const int status = run_subcommand(argc, argv);
+  finish_standard_output();
+  return status;
+}
+
 }  // namespace
 
-int main(int argc, char **argv) {
-  return run_tool(
-      [](int argc, char **argv) {
-        const int status = run(argc, argv);
-        finish_standard_output();
-        return status;
-      },
-      argc, argv);
-}
+int main(int argc, char **argv) { return run_tool(run, argc, argv); }

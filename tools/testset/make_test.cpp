@@ -19,12 +19,15 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A child's complaint as one line: its first line, or how it ended.
-std::string complaint(const ChildExit &exit) {
-  std::string first = exit.errors.substr(0, exit.errors.find('\n'));
-  if (!first.empty()) return first;
-  return exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
-                          : "exited with status " + std::to_string(exit.status);
+// A child's complaint as one line, led by the program's name: its first line on standard
+// error, or how it ended.
+std::string complaint(const ChildRun &run, const ChildExit &exit) {
+  const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1) + ": ";
+  const std::string first = exit.errors.substr(0, exit.errors.find('\n'));
+  if (first.compare(0, who.size(), who) == 0) return first;
+  if (!first.empty()) return who + first;
+  return who + (exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
+                                 : "exited with status " + std::to_string(exit.status));
 }
 
 // Everything the test is made from, as one digest: a later build with the same digest would
@@ -49,12 +52,12 @@ bool still_there(const TestRecord &old, const TestRecord &wanted, const std::str
 
 // Checks the validator's report against the warnings the test may draw and fills in what it
 // says of the test.
-void take_report(const ChildExit &exit, const std::string &report_path, const Allowed &allowed,
+void take_report(const ChildRun &run, const ChildExit &exit, const Allowed &allowed,
                  TestRecord &record) {
-  if (exit.status != 0 && exit.status != 1) throw Failure{"the validator: " + complaint(exit)};
+  if (exit.status != 0 && exit.status != 1) throw Failure{complaint(run, exit)};
   JsonValue report;
   try {
-    report = JsonValue::parse(read_whole(report_path));
+    report = JsonValue::parse(read_whole(run.standard_output));
   } catch (const JsonError &error) {
     throw Failure{std::string("the validator's report cannot be read: ") + error.what()};
   }
@@ -87,7 +90,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
     make.argv.insert(make.argv.end(), test.words.begin(), test.words.end());
     make.standard_output = input;
     const ChildExit exit = run_child(make);
-    if (exit.status != 0) throw Failure{"gen: " + complaint(exit)};
+    if (exit.status != 0) throw Failure{complaint(make, exit)};
   } else {
     write_replacing(input, read_whole(test.file));
   }
@@ -99,13 +102,13 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   allowed.unique = allowed.unique || settings.allowed.unique;
   allowed.wrap = allowed.wrap || settings.allowed.wrap;
   const ChildExit validated = run_child(validate);
-  take_report(validated, input + ".report", allowed, record);
+  take_report(validate, validated, allowed, record);
 
   const ChildRun solve{{sibling_tool("solver"), "-o", answer, input}, "", "", ""};
   const auto start = std::chrono::steady_clock::now();
   const ChildExit solved = run_child(solve);
   record.solve_seconds = seconds_since(start);
-  if (solved.status != 0) throw Failure{"the solver: " + complaint(solved)};
+  if (solved.status != 0) throw Failure{complaint(solve, solved)};
   record.input_sha256 = sha256_file(input);
   record.answer_sha256 = sha256_file(answer);
 }
