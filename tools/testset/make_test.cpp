@@ -19,17 +19,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A child's complaint as one line, led by the program's name: its first line on standard
-// error, or how it ended.
-std::string complaint(const ChildRun &run, const ChildExit &exit) {
-  const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1) + ": ";
-  const std::string first = exit.errors.substr(0, exit.errors.find('\n'));
-  if (first.compare(0, who.size(), who) == 0) return first;
-  if (!first.empty()) return who + first;
-  return who + (exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
-                                 : "exited with status " + std::to_string(exit.status));
-}
-
 // Everything the test is made from, as one digest: a later build with the same digest would
 // write the same files.
 std::string build_key(const PlannedTest &test, const BuildSettings &settings) {
@@ -84,11 +73,8 @@ void take_report(const ChildRun &run, const ChildExit &exit, const Allowed &allo
 
 void make_files(const PlannedTest &test, const BuildSettings &settings, TestRecord &record,
                 const std::string &input, const std::string &answer) {
-  ChildRun make;
   if (test.generated) {
-    make.argv = {sibling_tool("gen")};
-    make.argv.insert(make.argv.end(), test.words.begin(), test.words.end());
-    make.standard_output = input;
+    const ChildRun make = gen_run(test, input);
     const ChildExit exit = run_child(make);
     if (exit.status != 0) throw Failure{complaint(make, exit)};
   } else {
@@ -104,7 +90,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   const ChildExit validated = run_child(validate);
   take_report(validate, validated, allowed, record);
 
-  const ChildRun solve{{sibling_tool("solver"), "-o", answer, input}, "", "", ""};
+  const ChildRun solve = solver_run(input, answer);
   const auto start = std::chrono::steady_clock::now();
   const ChildExit solved = run_child(solve);
   record.solve_seconds = seconds_since(start);
@@ -114,6 +100,25 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
 }
 
 }  // namespace
+
+ChildRun gen_run(const PlannedTest &test, const std::string &output) {
+  ChildRun run{{sibling_tool("gen")}, "", output, ""};
+  run.argv.insert(run.argv.end(), test.words.begin(), test.words.end());
+  return run;
+}
+
+ChildRun solver_run(const std::string &input, const std::string &output) {
+  return {{sibling_tool("solver"), "-o", output, input}, "", "", ""};
+}
+
+std::string complaint(const ChildRun &run, const ChildExit &exit) {
+  const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1) + ": ";
+  const std::string first = exit.errors.substr(0, exit.errors.find('\n'));
+  if (first.compare(0, who.size(), who) == 0) return first;
+  if (!first.empty()) return who + first;
+  return who + (exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
+                                 : "exited with status " + std::to_string(exit.status));
+}
 
 std::string work_folder(const std::string &folder) { return records_folder(folder) + "/work"; }
 

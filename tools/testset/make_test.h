@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/process.h"
 #include "tools/testset/layout.h"
 #include "tools/testset/plan.h"
 #include "tools/testset/record.h"
@@ -33,6 +34,15 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings);
 
 // The progress line of a finished test: "[ 7/40] 07 gen --n=999 ... ok 0.62 s".
 std::string progress_line(int done, int count, const PlannedTest &test, const TestOutcome &outcome);
+
+// The runs of gen for a gen line, writing `output`, and of the solver answering `input` into
+// `output`: the same for a build and for verify.
+ChildRun gen_run(const PlannedTest &test, const std::string &output);
+ChildRun solver_run(const std::string &input, const std::string &output);
+
+// A child's complaint as one line, led by the program's name: its first line on standard
+// error, or how it ended.
+std::string complaint(const ChildRun &run, const ChildExit &exit);
 
 // The folder the tests' files are written in before they are put in place.
 std::string work_folder(const std::string &folder);

@@ -12,6 +12,7 @@
 #include "tools/common/process.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
+#include "tools/testset/make_test.h"
 #include "tools/testset/plan.h"
 #include "tools/testset/record.h"
 
@@ -88,11 +89,10 @@ void check_files(const std::string &folder, const TestRecord &record, const Scra
     if (found != digest)
       mismatches.add(path + ": sha256 " + found + ", the manifest says " + digest);
   }
-  const ChildExit solved = run_child(
-      {{sibling_tool("solver"), "-o", scratch.path(), folder + "/" + record.input}, "", "", ""});
+  const ChildRun solve = solver_run(folder + "/" + record.input, scratch.path());
+  const ChildExit solved = run_child(solve);
   if (solved.status != 0)
-    mismatches.add(record.input +
-                   ": the solver refuses it: " + solved.errors.substr(0, solved.errors.find('\n')));
+    mismatches.add(record.input + ": cannot be solved: " + complaint(solve, solved));
   else if (sha256_file(scratch.path()) != record.answer_sha256)
     mismatches.add(record.answer + ": the solver now gives another answer");
 }
@@ -117,10 +117,9 @@ void check_plan(const std::string &plan_path, const std::vector<TestRecord> &rec
     }
     std::string made;
     if (test.generated) {
-      ChildRun gen{{sibling_tool("gen")}, "", scratch.path(), ""};
-      gen.argv.insert(gen.argv.end(), test.words.begin(), test.words.end());
+      const ChildRun gen = gen_run(test, scratch.path());
       const ChildExit exit = run_child(gen);
-      made = exit.status == 0 ? sha256_file(scratch.path()) : "gen failed";
+      made = exit.status == 0 ? sha256_file(scratch.path()) : complaint(gen, exit);
     } else {
       made = digest_or_reason(test.file);
     }
