@@ -208,6 +208,8 @@ TEST(Testset, RefusesBadPlans) {
       {"two paths", "file a.in b.in\n", "plan.txt: line 1: 'file' takes one path"},
       {"missing file", "\n\nfile nowhere.in\n",
        "plan.txt: line 3: file 'nowhere.in' cannot be read: No such file or directory"},
+      {"a folder", "file 'hand made'\n",
+       "plan.txt: line 1: file 'hand made' is not a regular file"},
       {"open quote", "gen '--n=5\n", "plan.txt: line 1: a single quote that does not end"},
       {"a glob", "file *.in\n", "plan.txt: line 1: '*' would mean something to a shell: quote it"},
       {"no test at all", "# nothing yet\n\n", "plan.txt: the plan holds no test"},
@@ -382,7 +384,8 @@ TEST(Testset, FailedBuildLeavesWholeTestsAndResumes) {
 }
 
 // A build stopped by SIGTERM while a test is being made ends its children, keeps the tests that
-// are complete with a manifest of them, and leaves nothing half-written. A gen beside a copy of
+// are complete with a manifest of them, and leaves nothing half-written; while it runs, the
+// folder is refused to a second build. A gen beside a copy of
 // the builder hangs on the third test until it is killed.
 TEST(Testset, StoppedBuildLeavesWholeTestsAndResumes) {
   const Workshop shop("gen --n=5 --seed=1\ngen --n=6 --seed=2\ngen --n=7 --seed=3\n");
@@ -410,6 +413,10 @@ TEST(Testset, StoppedBuildLeavesWholeTestsAndResumes) {
   while (shop.directory.read("hung").empty() || shop.directory.read("hung") == "<none>")
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const pid_t hung = std::stoi(shop.directory.read("hung"));
+  // Meanwhile the folder is another build's: a second one is refused before it touches it.
+  const ProcessRun second = shop.run({"build", "plan.txt", "out"});
+  EXPECT_EQ(second.status, 2);
+  EXPECT_EQ(second.error, "out/.testset/lock: is held by another build of this folder\n");
   kill(build, SIGTERM);
   int status = 0;
   waitpid(build, &status, 0);

@@ -49,6 +49,7 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
                                                       const BuildSettings &settings) {
   const std::string &folder = settings.folder;
   make_folders(records_folder(folder));
+  hold_lock(lock_path(folder), true, "another build of this folder");
   for (const std::string &name : folder_names(work_folder(folder)))
     remove_file(work_folder(folder) + "/" + name);
   write_skeleton(settings.layout, folder, settings.bounds);

@@ -29,6 +29,7 @@ void make_one(const Plan &plan, const BuildSettings &settings, const std::string
   if (test == plan.tests.end())
     throw Refusal(exit_bad_input, plan.path + ": line " + line + " holds no test");
   make_folders(records_folder(settings.folder));
+  hold_lock(lock_path(settings.folder), false, "a build of this folder");
   const TestOutcome outcome = make_test(*test, settings);
   const int index = static_cast<int>(test - plan.tests.begin()) + 1;
   std::fprintf(stderr, "%s\n",

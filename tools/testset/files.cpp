@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,16 @@ std::vector<std::string> folder_names(const std::string &path) {
   closedir(folder);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void hold_lock(const std::string &path, bool exclusive, const char *holder) {
+  // The descriptor stays open, and the lock held, until the process ends.
+  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) refuse(path, "cannot be created");
+  if (flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) refuse(path, "cannot be locked");
+    fail_file(path.c_str(), "is held by %s", holder);
+  }
 }
 
 std::string folder_of(const std::string &path) {

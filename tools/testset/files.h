@@ -18,6 +18,9 @@ void move_into_place(const std::string &from, const std::string &to);
 void remove_file(const std::string &path);
 // The names in folder `path`, sorted; none when it is not there.
 std::vector<std::string> folder_names(const std::string &path);
+// Locks the file `path` (created when missing) for the rest of the process: one holder when
+// `exclusive`, else any number of shared ones. Refused at once when another process holds it.
+void hold_lock(const std::string &path, bool exclusive, const char *holder);
 // The folder part of `path`, with its final '/', or "" for a bare name.
 std::string folder_of(const std::string &path);
 // `path` made absolute from the working directory, without resolving links.

@@ -1,6 +1,7 @@
 // Reading a plan line by line; file lines are checked to be readable as the plan is read.
 #include "tools/testset/plan.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,8 +81,11 @@ PlannedTest read_line(const std::string &text, const std::string &folder, std::s
     }
     const std::string &path = test.words[0];
     test.file = path[0] == '/' ? path : folder + path;
+    struct stat status;
     if (access(test.file.c_str(), R_OK) != 0)
       error = "file '" + test.file + "' cannot be read: " + std::strerror(errno);
+    else if (stat(test.file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+      error = "file '" + test.file + "' is not a regular file";
   } else {
     error = "'" + words[at] + "' is not a test: a line is 'gen OPTIONS...' or 'file PATH'";
   }

@@ -64,6 +64,8 @@ std::string record_path(const std::string &folder, const std::string &name) {
   return records_folder(folder) + "/" + name + ".json";
 }
 
+std::string lock_path(const std::string &folder) { return records_folder(folder) + "/lock"; }
+
 std::vector<TestRecord> read_records(const std::string &folder) {
   std::vector<TestRecord> records;
   for (const std::string &name : folder_names(records_folder(folder))) {

@@ -34,5 +34,8 @@ TestRecord read_record(const JsonValue &value);
 std::string records_folder(const std::string &folder);
 std::string record_path(const std::string &folder, const std::string &name);
 
+// The lock a build holds alone and each make-one shares.
+std::string lock_path(const std::string &folder);
+
 // Every record file in `folder` that reads back, in plan order; those that do not are skipped.
 std::vector<TestRecord> read_records(const std::string &folder);
