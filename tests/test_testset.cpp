@@ -278,6 +278,10 @@ TEST(Testset, StopsAtATestThatBreaksTheRules) {
        "allow=wrap gen --n=40 --ties --seed=5",
        {"--allow=wrap"},
        "warning not allowed (allow=unique accepts it): the spanning tree is not unique"},
+      {"a wrap warning allowed for another",
+       "allow=unique gen --n=5 --vmin=9223372036854775000 --vmax=9223372036854775000",
+       {},
+       "warning not allowed (allow=wrap accepts it): values may pass the 64-bit limit"},
       {"options gen refuses", "gen --n=7 --m=3", {}, "gen: --m=3 is below n-1 = 6"},
   };
   for (const auto &c : cases) {
@@ -290,7 +294,10 @@ TEST(Testset, StopsAtATestThatBreaksTheRules) {
     const std::string line = std::string("testset: plan.txt: line 2 (test 02): ") + c.error;
     EXPECT_EQ(run.error.substr(run.error.rfind("testset: "), line.size()), line) << c.name;
   }
-  const Workshop shop("gen --n=40 --ties --seed=5\n");
+  // Allowed on their lines, or for every test, both build.
+  const Workshop shop(
+      "gen --n=40 --ties --seed=5\n"
+      "allow=wrap gen --n=5 --vmin=9223372036854775000 --vmax=9223372036854775000\n");
   EXPECT_EQ(shop.run({"build", "--allow=unique", "plan.txt", "out"}).status, 0);
 }
 

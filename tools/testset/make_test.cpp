@@ -58,12 +58,15 @@ void take_report(const ChildRun &run, const ChildExit &exit, const Allowed &allo
   }
   for (const JsonValue &warning : report["warnings"].array()) {
     const std::string &kind = warning["kind"].string();
-    const bool accepted =
-        (kind == "tree-not-unique" && allowed.unique) || (kind == "may-wrap" && allowed.wrap);
+    // The allow= word that accepts it; none for a kind this builder does not know.
+    const std::string mark = kind == "tree-not-unique" ? "unique"
+                             : kind == "may-wrap"      ? "wrap"
+                                                       : "";
+    const bool accepted = (mark == "unique" && allowed.unique) || (mark == "wrap" && allowed.wrap);
     if (!accepted)
-      throw Failure{
-          "warning not allowed (allow=" + std::string(kind == "may-wrap" ? "wrap" : "unique") +
-          " accepts it): " + warning["message"].string()};
+      throw Failure{"warning not allowed" +
+                    (mark.empty() ? std::string() : " (allow=" + mark + " accepts it)") + ": " +
+                    warning["message"].string()};
   }
   record.summary = report["summary"];
   record.n = record.summary["n"].integer();
