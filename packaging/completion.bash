@@ -15,11 +15,16 @@ declare -gA _pathmax_options=(
   [pathmax-validate]='--max-n:number --max-m:number --max-t:number --vmin:number --vmax:number
     --wmin:number --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges
     --strict --json --help --version'
+  [pathmax-testset]='--layout:plain|kattis|polygon -j:number --jobs:number --force
+    --allow:unique|wrap|unique,wrap --plan:file --max-n:number --max-m:number --max-t:number
+    --vmin:number --vmax:number --wmin:number --wmax:number --zmin:number --zmax:number
+    --no-self-loops --no-parallel-edges --help --version'
 )
 declare -gA _pathmax_operands=(
   [pathmax-solver]=file
   [pathmax-gen]=none
   [pathmax-validate]=file
+  [pathmax-testset]=file
 )
 
 # Prints the KIND of option $2 of command $1; fails when $2 is not an option that takes a value.

@@ -24,6 +24,13 @@ struct ChildExit {
 // Refused (io/fail.h, exit_file_error) only when no process or file for it can be had here.
 ChildExit run_child(const ChildRun &run);
 
+// Ends every child run_child is running, and every one it starts from now on, with SIGKILL to
+// its process group; async-signal-safe, for a handler of SIGTERM or SIGINT.
+void stop_children();
+
+// The path of this program's executable; refused when it cannot be read.
+std::string this_executable();
+
 // The path of the project's tool `name` ("gen", "validate", ...) beside this executable:
 // "pathmax-NAME" as installed, or "NAME" as built. Refused when neither is there.
 std::string sibling_tool(const std::string &name);

@@ -1,0 +1,141 @@
+// The test-set builder's parts, in-process: SHA-256 against sha256sum and the FIPS 180-4
+// examples, the JSON reader on the documents the tools write and on broken ones, and the shell
+// words of a plan line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support.h"
+#include "tools/common/json.h"
+#include "tools/common/sha256.h"
+#include "tools/testset/shell_words.h"
+
+namespace {
+
+TEST(Sha256, KnownDigests) {
+  const struct {
+    std::string message, digest;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(sha256_hex(c.message), c.digest) << c.message.size();
+}
+
+// Lengths around the block size and the padding's boundary, in one piece and in uneven pieces,
+// against the system's sha256sum.
+TEST(Sha256, AgreesWithSha256sumAcrossBlockBoundaries) {
+  ScratchDirectory directory;
+  for (const std::size_t length : {1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000}) {
+    std::string message;
+    for (std::size_t i = 0; i < length; ++i) message += static_cast<char>(i * 131 + 7);
+    const ProcessRun system = run_program("/usr/bin/sha256sum", {}, directory.path(), message);
+    ASSERT_EQ(system.status, 0);
+    EXPECT_EQ(sha256_hex(message), system.out.substr(0, 64)) << length;
+    Sha256 pieces;
+    for (std::size_t at = 0, step = 1; at < length; at += step, step = step * 2 + 1)
+      pieces.add(message.data() + at, std::min(step, length - at));
+    EXPECT_EQ(pieces.hex(), system.out.substr(0, 64)) << length << " in pieces";
+    directory.write("file", message);
+    EXPECT_EQ(sha256_file(directory / "file"), system.out.substr(0, 64)) << length;
+  }
+}
+
+TEST(Json, ReadsWhatTheToolsWrite) {
+  const std::string text =
+      " {\"name\":\"01\",\"sample\":true,\"empty\":false,\"none\":null,\"n\":-9223372036854775808,"
+      "\"mean\":1.66667e0,\"list\":[1,[],{}],\"odd\":" +
+      json_string("tab\there \"q\" \\ \xff byte \xc3\xa9") + "}\n";
+  const JsonValue value = JsonValue::parse(text);
+  EXPECT_EQ(value["name"].string(), "01");
+  EXPECT_TRUE(value["sample"].boolean());
+  EXPECT_FALSE(value["empty"].boolean());
+  EXPECT_TRUE(value["none"].is_null());
+  EXPECT_EQ(value["n"].integer(), INT64_MIN);
+  EXPECT_DOUBLE_EQ(value["mean"].number(), 1.66667);
+  EXPECT_EQ(value["list"].array().size(), 3u);
+  EXPECT_EQ(value["odd"].string(), "tab\there \"q\" \\ \xff byte \xc3\xa9");
+  EXPECT_EQ(value.find("missing"), nullptr);
+  EXPECT_EQ(value["n"].find("n"), nullptr);
+  // Written again, it is the same document without the blanks; numbers keep their text.
+  EXPECT_EQ(JsonValue::parse(value.text()).text(), value.text());
+  EXPECT_NE(value.text().find("\"mean\":1.66667e0"), std::string::npos);
+  EXPECT_EQ(JsonValue::parse("\"\\ud83d\\ude00\\u00e9\\n\"").string(), "\xf0\x9f\x98\x80\xe9\n");
+}
+
+TEST(Json, RefusesBrokenDocumentsAndWrongKinds) {
+  const struct {
+    const char *text, *error;
+  } cases[] = {
+      {"", "at byte 0: expected a value, found the end"},
+      {"{\"a\":1", "at byte 6: expected '}'"},
+      {"{\"a\" 1}", "at byte 5: expected ':'"},
+      {"{a:1}", "at byte 1: expected a member name"},
+      {"[1,]", "at byte 3: expected a digit"},
+      {"01", "at byte 1: expected the end of the document"},
+      {"1.", "at byte 2: expected a digit"},
+      {"\"abc", "at byte 4: a string does not end"},
+      {"\"a\nb\"", "at byte 3: a control byte inside a string"},
+      {"\"\\x\"", "at byte 3: unknown escape '\\x'"},
+      {"tru", "at byte 0: expected a digit"},
+      {"[] []", "at byte 3: expected the end of the document"},
+  };
+  for (const auto &c : cases) {
+    try {
+      JsonValue::parse(c.text);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const JsonError &error) {
+      EXPECT_EQ(std::string(error.what()), c.error) << c.text;
+    }
+  }
+  EXPECT_THROW(JsonValue::parse(std::string(100, '[') + std::string(100, ']')), JsonError);
+  const JsonValue value = JsonValue::parse("{\"s\":\"x\",\"big\":1e400,\"f\":1.5}");
+  EXPECT_THROW(value["s"].integer(), JsonError);
+  EXPECT_THROW(value["f"].integer(), JsonError);
+  EXPECT_THROW(value["s"].array(), JsonError);
+  EXPECT_THROW(value["missing"], JsonError);
+  EXPECT_THROW(value.string(), JsonError);
+  EXPECT_THROW(JsonValue::parse("9223372036854775808").integer(), JsonError);
+}
+
+TEST(ShellWords, SplitsAndQuotesAsAShellWould) {
+  const struct {
+    const char *line;
+    std::vector<std::string> words;
+    const char *error;  // "" when the line is read
+  } cases[] = {
+      {"  gen --n=5\t--seed 7  ", {"gen", "--n=5", "--seed", "7"}, ""},
+      {"file 'my tests/a b.in'", {"file", "my tests/a b.in"}, ""},
+      {"file \"x \\\"y\\\" \\\\ z\"", {"file", "x \"y\" \\ z"}, ""},
+      {"file a\\ b", {"file", "a b"}, ""},
+      {"gen --n=5 # the smallest", {"gen", "--n=5"}, ""},
+      {"file a#b", {"file", "a#b"}, ""},
+      {"gen ''", {"gen", ""}, ""},
+      {"# only a comment", {}, ""},
+      {"file 'open", {}, "a single quote that does not end"},
+      {"file \"open", {}, "a double quote that does not end"},
+      {"file end\\", {}, "a backslash at the end of the line"},
+      {"file $HOME/a.in", {}, "'$' would mean something to a shell: quote it"},
+      {"file *.in", {}, "'*' would mean something to a shell: quote it"},
+      {"gen --n=5 > x", {}, "'>' would mean something to a shell: quote it"},
+      {"file \"$HOME\"", {}, "'$' inside double quotes would be expanded by a shell"},
+  };
+  for (const auto &c : cases) {
+    std::string error;
+    EXPECT_EQ(shell_words(c.line, error), c.words) << c.line;
+    EXPECT_EQ(error, c.error) << c.line;
+  }
+  for (const std::string word : {"plain-word_1.in", "two words", "it's", "", "$x", "a\"b"}) {
+    std::string error;
+    EXPECT_EQ(shell_words(shell_quote(word), error), std::vector<std::string>{word}) << word;
+  }
+  EXPECT_EQ(shell_quote("--n=5"), "--n=5");
+  EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
+}
+
+}  // namespace

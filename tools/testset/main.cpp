@@ -1,0 +1,153 @@
+// The test-set builder's command line: reads the subcommand and its options and runs it.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "io/fail.h"
+#include "io/options.h"
+#include "tools/testset/build.h"
+#include "tools/testset/commands.h"
+#include "tools/testset/verify.h"
+
+namespace {
+
+const Tool testset_tool = {
+    {"build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
+     "make-one [OPTION]... PLAN DIR LINE", "manifest DIR"},
+    "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
+    "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
+    "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
+    "Each test is written, validated strictly, solved, and its answer written; DIR\n"
+    "gets SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
+    "\n"
+    "  build      make every test that is not up to date, N at once\n"
+    "  verify     check every file against the manifest and solve every test again;\n"
+    "             with --plan, also make every input again from its line\n"
+    "  commands   print one shell command per test (make-one), to run anywhere\n"
+    "  make-one   make the test on plan line LINE, as build would\n"
+    "  manifest   write SHA256SUMS and tests.json from the tests that are there\n"
+    "\n"
+    "      --layout=L      plain (01.in, 01.ans), kattis (data/sample, data/secret,\n"
+    "                      problem.yaml, validators) or polygon (01, 01.a)\n"
+    "  -j, --jobs=N        make N tests at once (default: processors / 4)\n"
+    "      --force         make every test again, up to date or not\n"
+    "      --allow=LIST    accept these validator warnings in every test:\n"
+    "                      unique, wrap or unique,wrap\n"
+    "      --plan=PLAN     with verify: the plan the tests were built from\n"
+    "  The validator's bounds, checked in every test:\n"
+    "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
+    "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
+    "      --help          show this help and exit\n"
+    "      --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 done (verify: all match); 1 a test fails or the plan has a bad\n"
+    "line (verify: a mismatch); 2 a file cannot be used; 3 the command line cannot\n"
+    "be followed; 4 memory. A stopped build ends by its signal.\n",
+    {{"layout", 0, "L"},
+     {"jobs", 'j', "N"},
+     {"force", 0, nullptr},
+     {"allow", 0, "LIST"},
+     {"plan", 0, "PLAN"},
+     {"max-n", 0, "N"},
+     {"max-m", 0, "M"},
+     {"max-t", 0, "T"},
+     {"vmin", 0, "A"},
+     {"vmax", 0, "B"},
+     {"wmin", 0, "A"},
+     {"wmax", 0, "B"},
+     {"zmin", 0, "A"},
+     {"zmax", 0, "B"},
+     {"no-self-loops", 0, nullptr},
+     {"no-parallel-edges", 0, nullptr}},
+};
+
+// A bound for the validator, its value checked as the validator would take it.
+std::string bound_word(const GivenOption &given) {
+  const std::string name = given.known->name;
+  if (given.known->value_name == nullptr) return "--" + name;
+  const std::int64_t low = name == "max-n" ? 1 : name.compare(0, 4, "max-") == 0 ? 0 : INT64_MIN;
+  return "--" + name + "=" + std::to_string(integer_value(given, low, INT64_MAX));
+}
+
+// The options that say how tests are made, as words in the table's order (the last of each
+// given): the same settings always give the same words, and so the same build key.
+std::vector<std::string> making_options(const CommandLine &line, BuildSettings &settings) {
+  std::vector<std::string> words;
+  for (const KnownOption &known : testset_tool.options) {
+    const GivenOption *given = line.last(known.name);
+    const std::string name = known.name;
+    if (given == nullptr || name == "jobs" || name == "plan") continue;
+    if (name == "layout") {
+      if (!read_layout(given->value, settings.layout))
+        fail_usage("unknown layout '" + given->value + "' (layouts: plain, kattis, polygon)");
+      words.push_back("--layout=" + given->value);
+    } else if (name == "force") {
+      settings.force = true;
+      words.push_back("--force");
+    } else if (name == "allow") {
+      if (!read_allowed(given->value, settings.allowed))
+        fail_usage("--allow takes unique, wrap or unique,wrap, not '" + given->value + "'");
+      words.push_back("--allow=" + settings.allowed.text());
+    } else {
+      settings.bounds.push_back(bound_word(*given));
+      words.push_back(settings.bounds.back());
+    }
+  }
+  return words;
+}
+
+void expect_operands(const CommandLine &line, std::size_t count, const char *synopsis) {
+  if (line.operands.size() != count + 1)
+    fail_usage(std::string("usage: ") + program_name() + " " + synopsis);
+}
+
+int run_subcommand(int argc, char **argv) {
+  const CommandLine line = read_command_line(testset_tool, argc, argv);
+  if (line.operands.empty())
+    fail_usage("a subcommand is needed: build, verify, commands or manifest");
+  const std::string command = line.operands[0];
+  BuildSettings settings;
+  const std::vector<std::string> making = making_options(line, settings);
+  const GivenOption *jobs = line.last("jobs"), *plan = line.last("plan");
+  if (jobs != nullptr && command != "build") fail_usage("--jobs applies to build");
+  if (plan != nullptr && command != "verify") fail_usage("--plan applies to verify");
+  const bool makes = command == "build" || command == "commands" || command == "make-one";
+  if (!making.empty() && !makes)
+    fail_usage(making.front() + " applies to build, commands and make-one");
+
+  if (command == "verify" || command == "manifest") {
+    expect_operands(line, 1, command == "verify" ? "verify [--plan=PLAN] DIR" : "manifest DIR");
+    if (command == "manifest") return gather_manifest(line.operands[1]);
+    return verify_tests(line.operands[1], plan != nullptr ? plan->value : "");
+  }
+  if (!makes) fail_usage("unknown subcommand '" + command + "'");
+  expect_operands(line, command == "make-one" ? 3 : 2,
+                  command == "make-one" ? "make-one [OPTION]... PLAN DIR LINE"
+                                        : "build|commands [OPTION]... PLAN DIR");
+  settings.folder = line.operands[2];
+  const Plan tests = read_plan(line.operands[1]);
+  if (command == "commands") {
+    print_commands(tests, settings, making);
+    return 0;
+  }
+  if (command == "make-one") {
+    make_one(tests, settings, line.operands[3]);
+    return 0;
+  }
+  return build_tests(
+      tests, settings,
+      jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : default_jobs());
+}
+
+// Standard output is flushed before the status is given, so that a table that cannot be written
+// is refused too.
+int run(int argc, char **argv) {
+  const int status = run_subcommand(argc, argv);
+  finish_standard_output();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) { return run_tool(run, argc, argv); }

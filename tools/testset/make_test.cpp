@@ -1,0 +1,193 @@
+// One test, step by step; the temporary files go whatever happens.
+#include "tools/testset/make_test.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "io/fail.h"
+#include "tools/common/process.h"
+#include "tools/common/sha256.h"
+#include "tools/testset/files.h"
+
+namespace {
+
+struct Failure {
+  std::string message;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Everything the test is made from, as one digest: a later build with the same digest would
+// write the same files.
+std::string build_key(const PlannedTest &test, const BuildSettings &settings) {
+  std::string made_from = PROJECT_VERSION "\n" + test.source() + "\n";
+  made_from += std::string(test.sample ? "sample" : "secret") + "\nallow " + test.allowed.text() +
+               "|" + settings.allowed.text() + "\n";
+  for (const std::string &bound : settings.bounds) made_from += bound + "\n";
+  if (!test.generated) made_from += "file " + sha256_file(test.file) + "\n";
+  return sha256_hex(made_from);
+}
+
+bool still_there(const TestRecord &old, const TestRecord &wanted, const std::string &folder) {
+  if (old.key != wanted.key || old.input != wanted.input || old.answer != wanted.answer ||
+      old.layout != wanted.layout || !exists(folder + "/" + old.input) ||
+      !exists(folder + "/" + old.answer))
+    return false;
+  return sha256_file(folder + "/" + old.input) == old.input_sha256 &&
+         sha256_file(folder + "/" + old.answer) == old.answer_sha256;
+}
+
+// Checks the validator's report against the warnings the test may draw and fills in what it
+// says of the test.
+void take_report(const ChildRun &run, const ChildExit &exit, const Allowed &allowed,
+                 TestRecord &record) {
+  if (exit.status != 0 && exit.status != 1) throw Failure{complaint(run, exit)};
+  JsonValue report;
+  try {
+    report = JsonValue::parse(read_whole(run.standard_output));
+  } catch (const JsonError &error) {
+    throw Failure{std::string("the validator's report cannot be read: ") + error.what()};
+  }
+  if (exit.status == 1) {
+    std::string error = report["error"].string();
+    const std::string lead = "standard input: ";
+    if (error.compare(0, lead.size(), lead) == 0) error.erase(0, lead.size());
+    throw Failure{"invalid: " + error};
+  }
+  for (const JsonValue &warning : report["warnings"].array()) {
+    const std::string &kind = warning["kind"].string();
+    // The allow= word that accepts it; none for a kind this builder does not know.
+    const std::string mark = kind == "tree-not-unique" ? "unique"
+                             : kind == "may-wrap"      ? "wrap"
+                                                       : "";
+    const bool accepted = (mark == "unique" && allowed.unique) || (mark == "wrap" && allowed.wrap);
+    if (!accepted)
+      throw Failure{"warning not allowed" +
+                    (mark.empty() ? std::string() : " (allow=" + mark + " accepts it)") + ": " +
+                    warning["message"].string()};
+  }
+  record.summary = report["summary"];
+  record.n = record.summary["n"].integer();
+  record.m = record.summary["m"].integer();
+  record.t = record.summary["t"].integer();
+}
+
+void make_files(const PlannedTest &test, const BuildSettings &settings, TestRecord &record,
+                const std::string &input, const std::string &answer) {
+  if (test.generated) {
+    const ChildRun make = gen_run(test, input);
+    const ChildExit exit = run_child(make);
+    if (exit.status != 0) throw Failure{complaint(make, exit)};
+  } else {
+    write_replacing(input, read_whole(test.file));
+  }
+
+  ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", ""};
+  validate.argv.insert(validate.argv.end(), settings.bounds.begin(), settings.bounds.end());
+  validate.argv.push_back("-");
+  Allowed allowed = test.allowed;
+  allowed.unique = allowed.unique || settings.allowed.unique;
+  allowed.wrap = allowed.wrap || settings.allowed.wrap;
+  const ChildExit validated = run_child(validate);
+  take_report(validate, validated, allowed, record);
+
+  const ChildRun solve = solver_run(input, answer);
+  const auto start = std::chrono::steady_clock::now();
+  const ChildExit solved = run_child(solve);
+  record.solve_seconds = seconds_since(start);
+  if (solved.status != 0) throw Failure{complaint(solve, solved)};
+  record.input_sha256 = sha256_file(input);
+  record.answer_sha256 = sha256_file(answer);
+}
+
+}  // namespace
+
+ChildRun gen_run(const PlannedTest &test, const std::string &output) {
+  ChildRun run{{sibling_tool("gen")}, "", output, ""};
+  run.argv.insert(run.argv.end(), test.words.begin(), test.words.end());
+  return run;
+}
+
+ChildRun solver_run(const std::string &input, const std::string &output) {
+  return {{sibling_tool("solver"), "-o", output, input}, "", "", ""};
+}
+
+std::string complaint(const ChildRun &run, const ChildExit &exit) {
+  const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1) + ": ";
+  const std::string first = exit.errors.substr(0, exit.errors.find('\n'));
+  if (first.compare(0, who.size(), who) == 0) return first;
+  if (!first.empty()) return who + first;
+  return who + (exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
+                                 : "exited with status " + std::to_string(exit.status));
+}
+
+std::string work_folder(const std::string &folder) { return records_folder(folder) + "/work"; }
+
+TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
+  const auto start = std::chrono::steady_clock::now();
+  TestOutcome outcome;
+  TestRecord &record = outcome.record;
+  const TestFiles files = test_files(settings.layout, test);
+  record.name = test.name;
+  record.input = files.input;
+  record.answer = files.answer;
+  record.sample = test.sample;
+  record.plan_line = test.line;
+  record.source = test.source();
+  record.layout = layout_name(settings.layout);
+  record.version = PROJECT_VERSION;
+  const std::string work = work_folder(settings.folder) + "/" + test.name;
+  try {
+    record.key = build_key(test, settings);
+    const std::string record_file = record_path(settings.folder, test.name);
+    if (!settings.force && exists(record_file)) {
+      try {
+        const TestRecord old = read_record(JsonValue::parse(read_whole(record_file)));
+        if (still_there(old, record, settings.folder)) {
+          outcome.kind = TestOutcome::up_to_date;
+          record = old;
+          return outcome;
+        }
+      } catch (const JsonError &) {
+        // A record that does not read back: the test is built again.
+      }
+    }
+    make_folders(work_folder(settings.folder));
+    make_files(test, settings, record, work + ".in", work + ".ans");
+    make_folders(folder_of(settings.folder + "/" + files.input));
+    move_into_place(work + ".in", settings.folder + "/" + files.input);
+    move_into_place(work + ".ans", settings.folder + "/" + files.answer);
+    write_replacing(record_file, record_json(record));
+    outcome.kind = TestOutcome::built;
+  } catch (const Failure &failure) {
+    outcome.error = failure.message;
+  } catch (const Refusal &refusal) {
+    outcome.error = refusal.what();
+  } catch (const JsonError &error) {
+    outcome.error = std::string("the validator's report: ") + error.what();
+  }
+  for (const char *suffix : {".in", ".ans", ".in.report"}) {
+    try {
+      remove_file(work + suffix);
+    } catch (const Refusal &) {
+      // What cannot be removed stays in the work folder, which no manifest names.
+    }
+  }
+  outcome.seconds = seconds_since(start);
+  return outcome;
+}
+
+std::string progress_line(int done, int count, const PlannedTest &test,
+                          const TestOutcome &outcome) {
+  const int width = static_cast<int>(std::to_string(count).size());
+  char lead[64];
+  std::snprintf(lead, sizeof lead, "[%*d/%d] ", width, done, count);
+  std::string line = lead + test.name + " " + test.source() + " ... ";
+  if (outcome.kind == TestOutcome::up_to_date) return line + "up to date";
+  if (outcome.kind == TestOutcome::failed) return line + "failed";
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "ok %.2f s", outcome.seconds);
+  return line + seconds;
+}

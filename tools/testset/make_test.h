@@ -1,0 +1,48 @@
+// Making one test of a plan: its input written (by gen, or copied), validated, solved, and its
+// files and record put in place by rename, so that a test is there whole or not at all. Costs
+// one run each of gen, the validator and the solver, and a digest of both files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/common/process.h"
+#include "tools/testset/layout.h"
+#include "tools/testset/plan.h"
+#include "tools/testset/record.h"
+
+// How every test of a build is made.
+struct BuildSettings {
+  std::string folder;  // the test set's folder
+  Layout layout = Layout::plain;
+  std::vector<std::string> bounds;  // the validator's options given to the build, as words
+  Allowed allowed;                  // warnings accepted for every test
+  bool force = false;               // build even a test that is up to date
+};
+
+struct TestOutcome {
+  enum Kind { built, up_to_date, failed } kind = failed;
+  TestRecord record;  // the test as it now is (built or up to date)
+  std::string error;  // why it failed: one line, without the program's name
+  double seconds = 0;
+};
+
+// Makes `test`, unless its record shows it is there already from the same line, file, options
+// and tools (and its files still match the record). Failures come back in the outcome, never as
+// a Refusal, so that other tests of the build go on.
+TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings);
+
+// The progress line of a finished test: "[ 7/40] 07 gen --n=999 ... ok 0.62 s".
+std::string progress_line(int done, int count, const PlannedTest &test, const TestOutcome &outcome);
+
+// The runs of gen for a gen line, writing `output`, and of the solver answering `input` into
+// `output`: the same for a build and for verify.
+ChildRun gen_run(const PlannedTest &test, const std::string &output);
+ChildRun solver_run(const std::string &input, const std::string &output);
+
+// A child's complaint as one line, led by the program's name: its first line on standard
+// error, or how it ended.
+std::string complaint(const ChildRun &run, const ChildExit &exit);
+
+// The folder the tests' files are written in before they are put in place.
+std::string work_folder(const std::string &folder);

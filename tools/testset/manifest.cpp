@@ -1,0 +1,75 @@
+// The manifest's two files and the table, from records already checked by the caller.
+#include "tools/testset/manifest.h"
+
+#include <cinttypes>
+
+#include "tools/testset/files.h"
+
+void write_manifest(const std::string &folder, const std::string &layout,
+                    const std::vector<TestRecord> &records) {
+  std::string sums;
+  std::string tests = "{\"version\":" + json_string(PROJECT_VERSION) +
+                      ",\"layout\":" + json_string(layout) + ",\"tests\":[";
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const TestRecord &record = records[i];
+    sums += record.input_sha256 + "  " + record.input + "\n";
+    sums += record.answer_sha256 + "  " + record.answer + "\n";
+    tests += (i == 0 ? "\n" : ",\n") + entry_json(record);
+  }
+  tests += "\n]}\n";
+  // A manifest that says the same stays untouched, so that a build with nothing to do writes
+  // nothing.
+  for (auto [name, text] : {std::pair{"/SHA256SUMS", &sums}, {"/tests.json", &tests}})
+    if (!exists(folder + name) || read_whole(folder + name) != *text)
+      write_replacing(folder + name, *text);
+}
+
+namespace {
+
+// A figure of the summary, or "-" when the validator did not give it. A mean has two decimals
+// while it is small enough for its column.
+std::string figure(const JsonValue &summary, const char *group, const char *name) {
+  const JsonValue *value = summary.find(group);
+  if (value != nullptr && name != nullptr) value = value->find(name);
+  if (value == nullptr || value->kind() != JsonValue::Kind::number) return "-";
+  if (name == nullptr || std::string(name) != "mean") return value->text();
+  char rounded[32];
+  std::snprintf(rounded, sizeof rounded, value->number() < 1000 ? "%.2f" : "%.0f", value->number());
+  return rounded;
+}
+
+// "reached/given" for the bounds the build gave, "-" when it gave none.
+std::string bounds_reached(const JsonValue &summary) {
+  const JsonValue *bounds = summary.find("bounds");
+  if (bounds == nullptr || bounds->kind() != JsonValue::Kind::array || bounds->array().empty())
+    return "-";
+  int reached = 0;
+  for (const JsonValue &bound : bounds->array()) {
+    const JsonValue *flag = bound.find("reached");
+    reached += flag != nullptr && flag->kind() == JsonValue::Kind::boolean && flag->boolean();
+  }
+  return std::to_string(reached) + "/" + std::to_string(bounds->array().size());
+}
+
+}  // namespace
+
+void print_strength(std::FILE *out, const std::vector<TestRecord> &records) {
+  const char *row = "%-5s %-6s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s %7s  %s\n";
+  std::fprintf(out, row, "test", "sample", "n", "m", "t", "height", "chains", "seg", "seg", "verts",
+               "verts", "bounds", "solve", "source");
+  std::fprintf(out, row, "", "", "", "", "", "", "", "mean", "max", "mean", "max", "hit", "s", "");
+  for (const TestRecord &record : records) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", record.solve_seconds);
+    const JsonValue &summary = record.summary;
+    std::fprintf(out, row, record.name.c_str(), record.sample ? "yes" : "",
+                 std::to_string(record.n).c_str(), std::to_string(record.m).c_str(),
+                 std::to_string(record.t).c_str(), figure(summary, "tree_height", nullptr).c_str(),
+                 figure(summary, "heavy_chains", nullptr).c_str(),
+                 figure(summary, "segments", "mean").c_str(),
+                 figure(summary, "segments", "largest").c_str(),
+                 figure(summary, "path_vertices", "mean").c_str(),
+                 figure(summary, "path_vertices", "largest").c_str(),
+                 bounds_reached(summary).c_str(), seconds, record.source.c_str());
+  }
+}

@@ -1,0 +1,18 @@
+// The test set's manifest, FOLDER/SHA256SUMS and FOLDER/tests.json, and the strength table;
+// written from the records in plan order, in time linear in the number of tests.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/testset/record.h"
+
+// Writes both files through temporary names: SHA256SUMS as `sha256sum -c` reads it, over the
+// inputs and answers only; tests.json as one object {"version", "layout", "tests": [...]}.
+void write_manifest(const std::string &folder, const std::string &layout,
+                    const std::vector<TestRecord> &records);
+
+// One row per test: its sizes, the tree's height and heavy chains, chain segments and path
+// vertices per operation, the bounds it reaches, the solve time and its source.
+void print_strength(std::FILE *out, const std::vector<TestRecord> &records);

@@ -1,0 +1,117 @@
+// Reading a plan line by line; file lines are checked to be readable as the plan is read.
+#include "tools/testset/plan.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "io/fail.h"
+#include "tools/testset/files.h"
+#include "tools/testset/shell_words.h"
+
+std::string Allowed::text() const {
+  return unique && wrap ? "unique,wrap" : unique ? "unique" : wrap ? "wrap" : "";
+}
+
+bool read_allowed(const std::string &list, Allowed &allowed) {
+  std::stringstream words(list);
+  std::string word;
+  bool any = false;
+  while (std::getline(words, word, ',')) {
+    if (word == "unique")
+      allowed.unique = true;
+    else if (word == "wrap")
+      allowed.wrap = true;
+    else
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+std::string PlannedTest::source() const {
+  std::string text = generated ? "gen" : "file";
+  for (const std::string &word : words) text += " " + shell_quote(word);
+  return text;
+}
+
+namespace {
+
+std::string number_name(std::size_t index, std::size_t count) {
+  const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
+  std::string name = std::to_string(index + 1);
+  return std::string(width - name.size(), '0') + name;
+}
+
+// The test on one line, or the reason it is not one; no test (line 0) for a blank line.
+PlannedTest read_line(const std::string &text, const std::string &folder, std::string &error) {
+  PlannedTest test;
+  std::vector<std::string> words = shell_words(text, error);
+  std::size_t at = 0;
+  for (; at < words.size(); ++at) {
+    const std::string &word = words[at];
+    if (word == "sample") {
+      if (test.sample) error = "'sample' is given twice";
+      test.sample = true;
+    } else if (word.compare(0, 6, "allow=") == 0) {
+      if (!test.allowed.text().empty()) error = "'allow=' is given twice";
+      if (!read_allowed(word.substr(6), test.allowed))
+        error = "'" + word + "' allows only unique, wrap or unique,wrap";
+    } else {
+      break;
+    }
+    if (!error.empty()) return test;
+  }
+  if (at == words.size()) {
+    if (at != 0) error = "a test needs 'gen OPTIONS...' or 'file PATH' after its marks";
+    return test;
+  }
+  test.words.assign(words.begin() + static_cast<long>(at) + 1, words.end());
+  if (words[at] == "gen") {
+    test.generated = true;
+  } else if (words[at] == "file") {
+    if (test.words.size() != 1) {
+      error = "'file' takes one path";
+      return test;
+    }
+    const std::string &path = test.words[0];
+    test.file = path[0] == '/' ? path : folder + path;
+    struct stat status;
+    if (access(test.file.c_str(), R_OK) != 0)
+      error = "file '" + test.file + "' cannot be read: " + std::strerror(errno);
+    else if (stat(test.file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+      error = "file '" + test.file + "' is not a regular file";
+  } else {
+    error = "'" + words[at] + "' is not a test: a line is 'gen OPTIONS...' or 'file PATH'";
+  }
+  test.line = 1;
+  return test;
+}
+
+}  // namespace
+
+Plan read_plan(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) fail_file(path.c_str(), "cannot be opened: %s", std::strerror(errno));
+  Plan plan{path, {}};
+  std::string text;
+  for (int number = 1; std::getline(file, text); ++number) {
+    std::string error;
+    PlannedTest test = read_line(text, folder_of(path), error);
+    if (!error.empty())
+      throw Refusal(exit_bad_input, path + ": line " + std::to_string(number) + ": " + error);
+    if (test.line == 0) continue;
+    test.line = number;
+    plan.tests.push_back(test);
+  }
+  if (file.bad()) fail_file(path.c_str(), "cannot be read: %s", std::strerror(errno));
+  if (plan.tests.empty()) throw Refusal(exit_bad_input, path + ": the plan holds no test");
+  for (std::size_t i = 0; i < plan.tests.size(); ++i)
+    plan.tests[i].name = number_name(i, plan.tests.size());
+  return plan;
+}

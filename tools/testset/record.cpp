@@ -1,0 +1,84 @@
+// Writing and reading the per-test JSON object.
+#include "tools/testset/record.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "io/fail.h"
+#include "tools/testset/files.h"
+
+namespace {
+
+std::string member(const char *name, const std::string &json) {
+  return std::string(",\"") + name + "\":" + json;
+}
+
+}  // namespace
+
+std::string entry_json(const TestRecord &record) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", record.solve_seconds);
+  return "{\"name\":" + json_string(record.name) + member("input", json_string(record.input)) +
+         member("answer", json_string(record.answer)) +
+         member("sample", record.sample ? "true" : "false") +
+         member("plan_line", std::to_string(record.plan_line)) +
+         member("source", json_string(record.source)) + member("n", std::to_string(record.n)) +
+         member("m", std::to_string(record.m)) + member("t", std::to_string(record.t)) +
+         member("input_sha256", json_string(record.input_sha256)) +
+         member("answer_sha256", json_string(record.answer_sha256)) +
+         member("solve_seconds", seconds) + member("summary", record.summary.text()) + "}";
+}
+
+std::string record_json(const TestRecord &record) {
+  std::string text = entry_json(record);
+  text.pop_back();
+  return text + member("layout", json_string(record.layout)) +
+         member("version", json_string(record.version)) + member("key", json_string(record.key)) +
+         "}\n";
+}
+
+TestRecord read_record(const JsonValue &value) {
+  TestRecord record;
+  record.name = value["name"].string();
+  record.input = value["input"].string();
+  record.answer = value["answer"].string();
+  record.sample = value["sample"].boolean();
+  record.plan_line = static_cast<int>(value["plan_line"].integer());
+  record.source = value["source"].string();
+  record.n = value["n"].integer();
+  record.m = value["m"].integer();
+  record.t = value["t"].integer();
+  record.input_sha256 = value["input_sha256"].string();
+  record.answer_sha256 = value["answer_sha256"].string();
+  record.solve_seconds = value["solve_seconds"].number();
+  record.summary = value["summary"];
+  for (auto [field, name] :
+       {std::pair{&record.layout, "layout"}, {&record.version, "version"}, {&record.key, "key"}})
+    if (const JsonValue *found = value.find(name)) *field = found->string();
+  return record;
+}
+
+std::string records_folder(const std::string &folder) { return folder + "/.testset"; }
+
+std::string record_path(const std::string &folder, const std::string &name) {
+  return records_folder(folder) + "/" + name + ".json";
+}
+
+std::string lock_path(const std::string &folder) { return records_folder(folder) + "/lock"; }
+
+std::vector<TestRecord> read_records(const std::string &folder) {
+  std::vector<TestRecord> records;
+  for (const std::string &name : folder_names(records_folder(folder))) {
+    if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+    try {
+      const TestRecord record =
+          read_record(JsonValue::parse(read_whole(records_folder(folder) + "/" + name)));
+      if (record.name + ".json" == name) records.push_back(record);
+    } catch (const JsonError &) {
+      // A record that does not read back is as if missing: its test is built again.
+    }
+  }
+  std::sort(records.begin(), records.end(),
+            [](const TestRecord &a, const TestRecord &b) { return a.plan_line < b.plan_line; });
+  return records;
+}

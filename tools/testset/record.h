@@ -1,0 +1,41 @@
+// What is known of one built test: its files and their digests, where it came from, and the
+// validator's summary. It is one object of tests.json, and, with what it was built from, the
+// test's own record in FOLDER/.testset/NAME.json. Text of a few hundred bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/common/json.h"
+
+struct TestRecord {
+  std::string name, input, answer;  // the files relative to the test set's folder
+  bool sample = false;
+  int plan_line = 0;
+  std::string source;  // "gen --n=10 --seed=1" or "file hand/tiny.in"
+  std::int64_t n = 0, m = 0, t = 0;
+  std::string input_sha256, answer_sha256;
+  double solve_seconds = 0;
+  JsonValue summary;  // the validator's summary object, as it gave it
+  // Only in the record file: the layout, the tools' version, and the digest of everything the
+  // test was built from, which a later build compares to its own.
+  std::string layout, version, key;
+};
+
+// The object tests.json holds for the test.
+std::string entry_json(const TestRecord &record);
+// The record file's text: the entry with the layout, the version and the key.
+std::string record_json(const TestRecord &record);
+// A record or an entry read back; JsonError when a field is missing or of another kind.
+TestRecord read_record(const JsonValue &value);
+
+// The folder of the records, and one test's record file.
+std::string records_folder(const std::string &folder);
+std::string record_path(const std::string &folder, const std::string &name);
+
+// The lock a build holds alone and each make-one shares.
+std::string lock_path(const std::string &folder);
+
+// Every record file in `folder` that reads back, in plan order; those that do not are skipped.
+std::vector<TestRecord> read_records(const std::string &folder);

@@ -1,0 +1,151 @@
+// Each check in turn, mismatches gathered as lines; temporary files in a folder of their own.
+#include "tools/testset/verify.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "io/fail.h"
+#include "tools/common/process.h"
+#include "tools/common/sha256.h"
+#include "tools/testset/files.h"
+#include "tools/testset/make_test.h"
+#include "tools/testset/plan.h"
+#include "tools/testset/record.h"
+
+namespace {
+
+class Mismatches {
+ public:
+  void add(const std::string &line) {
+    std::printf("%s\n", line.c_str());
+    ++count;
+  }
+  int total() const { return count; }
+
+ private:
+  int count = 0;
+};
+
+// A temporary folder removed, with the one file in it, when the object goes.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/testset-verify-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) fail_file(pattern.c_str(), "cannot be created");
+    folder = pattern;
+  }
+  ~ScratchFile() {
+    unlink(path().c_str());
+    rmdir(folder.c_str());
+  }
+  std::string path() const { return folder + "/file"; }
+
+ private:
+  std::string folder;
+};
+
+// The digest of a file, or the reason there is none.
+std::string digest_or_reason(const std::string &path) {
+  try {
+    return sha256_file(path);
+  } catch (const Refusal &refusal) {
+    return refusal.what();
+  }
+}
+
+std::vector<TestRecord> read_manifest(const std::string &folder) {
+  const std::string path = folder + "/tests.json";
+  std::vector<TestRecord> records;
+  try {
+    const JsonValue manifest = JsonValue::parse(read_whole(path));
+    for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
+  } catch (const JsonError &error) {
+    throw Refusal(exit_bad_input, path + ": cannot be read as a manifest: " + error.what());
+  }
+  return records;
+}
+
+void check_sums(const std::string &folder, const std::vector<TestRecord> &records,
+                Mismatches &mismatches) {
+  std::string expected;
+  for (const TestRecord &record : records)
+    expected += record.input_sha256 + "  " + record.input + "\n" + record.answer_sha256 + "  " +
+                record.answer + "\n";
+  if (read_whole(folder + "/SHA256SUMS") != expected)
+    mismatches.add("SHA256SUMS: does not list the files and digests tests.json gives");
+}
+
+void check_files(const std::string &folder, const TestRecord &record, const ScratchFile &scratch,
+                 Mismatches &mismatches) {
+  for (auto [path, digest] :
+       {std::pair{record.input, record.input_sha256}, {record.answer, record.answer_sha256}}) {
+    const std::string found = digest_or_reason(folder + "/" + path);
+    if (found != digest)
+      mismatches.add(path + ": sha256 " + found + ", the manifest says " + digest);
+  }
+  const ChildRun solve = solver_run(folder + "/" + record.input, scratch.path());
+  const ChildExit solved = run_child(solve);
+  if (solved.status != 0)
+    mismatches.add(record.input + ": cannot be solved: " + complaint(solve, solved));
+  else if (sha256_file(scratch.path()) != record.answer_sha256)
+    mismatches.add(record.answer + ": the solver now gives another answer");
+}
+
+void check_plan(const std::string &plan_path, const std::vector<TestRecord> &records,
+                const ScratchFile &scratch, Mismatches &mismatches) {
+  const Plan plan = read_plan(plan_path);
+  for (const PlannedTest &test : plan.tests) {
+    const std::string where =
+        plan_path + ": line " + std::to_string(test.line) + " (test " + test.name + ")";
+    const TestRecord *record = nullptr;
+    for (const TestRecord &candidate : records)
+      if (candidate.name == test.name) record = &candidate;
+    if (record == nullptr) {
+      mismatches.add(where + ": not in the manifest");
+      continue;
+    }
+    if (record->source != test.source() || record->plan_line != test.line) {
+      mismatches.add(where + ": the manifest has '" + record->source + "' from line " +
+                     std::to_string(record->plan_line));
+      continue;
+    }
+    std::string made;
+    if (test.generated) {
+      const ChildRun gen = gen_run(test, scratch.path());
+      const ChildExit exit = run_child(gen);
+      made = exit.status == 0 ? sha256_file(scratch.path()) : complaint(gen, exit);
+    } else {
+      made = digest_or_reason(test.file);
+    }
+    if (made != record->input_sha256)
+      mismatches.add(where + ": " + (test.generated ? "gen now writes" : "the file now holds") +
+                     " another input than " + record->input);
+  }
+  if (records.size() > plan.tests.size())
+    mismatches.add("the manifest holds " + std::to_string(records.size()) + " tests, the plan " +
+                   std::to_string(plan.tests.size()));
+}
+
+}  // namespace
+
+int verify_tests(const std::string &folder, const std::string &plan_path) {
+  const std::vector<TestRecord> records = read_manifest(folder);
+  Mismatches mismatches;
+  const ScratchFile scratch;
+  check_sums(folder, records, mismatches);
+  for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
+  if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
+  if (mismatches.total() == 0) {
+    std::printf("%s: all %zu tests match\n", folder.c_str(), records.size());
+    return 0;
+  }
+  std::printf("%s: %d %s in %zu tests\n", folder.c_str(), mismatches.total(),
+              mismatches.total() == 1 ? "mismatch" : "mismatches", records.size());
+  return exit_bad_input;
+}
