@@ -1,0 +1,35 @@
+// The order of the pieces: the solver's phases read the judged header and edges through a tap
+// on the input, and the climb waits for their tree only once the operations begin.
+#include "tools/validator/validation.h"
+
+#include "tools/validator/input_bytes.h"
+#include "tools/validator/tree_facts.h"
+#include "tools/validator/uniqueness.h"
+
+Validation validate_input(int descriptor, const char *name, const SetterBounds &bounds,
+                          const Sections &also) {
+  InputBytes bytes(descriptor, name);
+  SolverTree tree(name);
+  bytes.tap([&tree](const char *data, std::size_t size) { tree.give(data, size); });
+  PathClimber climber;
+  std::optional<Exchange> exchange;
+  Sections sections;
+  sections.value = also.value;
+  sections.edges_judged = [&](const Instance &instance) {
+    bytes.untap();
+    // Judged while the solver's phases finish their tree.
+    exchange = exchangeable_edges(instance.n, instance.edges);
+    tree.finish();
+    if (also.edges_judged) also.edges_judged(instance);
+  };
+  sections.operation = [&](std::int64_t index, const Operation &op) {
+    climber.add(op.x, op.y);
+    if (also.operation) also.operation(index, op);
+  };
+  Validation validation;
+  validation.instance = read_strict(bytes, bounds, sections);
+  validation.fragility = assess_fragility(validation.instance, exchange);
+  validation.summary = summarize(validation.instance, bounds);
+  validation.summary.tree = climber.facts(validation.instance.n);
+  return validation;
+}
