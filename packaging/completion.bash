@@ -13,12 +13,14 @@ declare -gA _pathmax_options=(
     --seed:number --mix:number --ties --exact-shape --noise --help --version'
   [pathmax-validate]='--max-n:number --max-m:number --max-t:number --vmin:number --vmax:number
     --wmin:number --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges
-    --strict --json --help --version'
+    --strict --allow:unique|wrap|unique,wrap --kattis --json --help --version'
+  [pathmax-check]='--kattis --help --version'
 )
 declare -gA _pathmax_operands=(
   [pathmax-solver]=file
   [pathmax-gen]=none
   [pathmax-validate]=file
+  [pathmax-check]=file
 )
 
 # Prints the KIND of option $2 of command $1; fails when $2 is not an option that takes a value.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/validator/input_bytes.h"
+#include "tools/common/input_bytes.h"
 #include "tools/validator/instance.h"
 
 struct ValueRange {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tools/common/decimal.h"
-#include "tools/validator/input_bytes.h"
+#include "tools/common/input_bytes.h"
 
 // What is being read, for messages: "edge 3 of 5: weight ...".
 struct Item {

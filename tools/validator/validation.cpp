@@ -2,7 +2,7 @@
 // on the input, and the climb waits for their tree only once the operations begin.
 #include "tools/validator/validation.h"
 
-#include "tools/validator/input_bytes.h"
+#include "tools/common/input_bytes.h"
 #include "tools/validator/tree_facts.h"
 #include "tools/validator/uniqueness.h"
 

@@ -1,5 +1,5 @@
-// The validator's input as it arrives: a 64 KiB buffer refilled from a descriptor, or bytes in
-// memory. Bytes already taken can be handed on, chunk by chunk, to whoever else reads them.
+// A stream read as it arrives: a 64 KiB buffer refilled from a descriptor, or bytes in memory.
+// Bytes already taken can be handed on, chunk by chunk, to whoever else reads them.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Reads as little ahead as a pipe gives at once, so that a broken first byte is judged before
 // the writer sends more.
-#include "tools/validator/input_bytes.h"
+#include "tools/common/input_bytes.h"
 
 #include <unistd.h>
 
