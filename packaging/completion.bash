@@ -13,7 +13,7 @@ declare -gA _pathmax_options=(
     --seed:number --mix:number --ties --exact-shape --noise --help --version'
   [pathmax-validate]='--max-n:number --max-m:number --max-t:number --vmin:number --vmax:number
     --wmin:number --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges
-    --strict --allow:unique|wrap|unique,wrap --kattis --json --help --version'
+    --strict --allow:unique|wrap|unique,wrap --kattis --json --dot --op:number --help --version'
   [pathmax-check]='--kattis --help --version'
 )
 declare -gA _pathmax_operands=(

@@ -12,6 +12,7 @@
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/validator/allowed.h"
+#include "tools/validator/drawing.h"
 #include "tools/validator/report.h"
 #include "tools/validator/validation.h"
 
@@ -48,6 +49,9 @@ const Tool validator_tool = {
     "                           when not, as Kattis-style judges run input validators\n"
     "      --json               print the verdict and the summary as one JSON object\n"
     "                           on standard output, an invalid input included\n"
+    "      --dot                draw a valid instance of up to 500 vertices as a Graphviz\n"
+    "                           graph on standard output instead of the report\n"
+    "      --op=K               with --dot, draw operation K's path thick\n"
     "      --help               show this help and exit\n"
     "      --version            show the version and exit\n"
     "\n"
@@ -69,7 +73,9 @@ const Tool validator_tool = {
      {"strict", 0, nullptr},
      {"allow", 0, "W"},
      {"kattis", 0, nullptr},
-     {"json", 0, nullptr}},
+     {"json", 0, nullptr},
+     {"dot", 0, nullptr},
+     {"op", 0, "K"}},
 };
 
 std::optional<std::int64_t> given(const CommandLine &line, const char *name, std::int64_t low) {
@@ -114,7 +120,11 @@ int run(int argc, char **argv) {
   const SetterBounds bounds = setter_bounds(line);
   const AllowedWarnings allowed = allowed_warnings(line);
   const bool json = line.last("json") != nullptr, strict = line.last("strict") != nullptr;
-  const bool kattis = line.last("kattis") != nullptr;
+  const bool kattis = line.last("kattis") != nullptr, dot = line.last("dot") != nullptr;
+  const GivenOption *op = line.last("op");
+  const std::int64_t operation_number = op != nullptr ? integer_value(*op, 1, INT64_MAX) : 0;
+  if (op != nullptr && !dot) fail_usage("--op marks an operation in a picture and needs --dot");
+  if (dot && json) fail_usage("--dot and --json both write standard output; give one");
   if (line.last("allow") != nullptr && !strict)
     fail_usage("--allow lets a warning through --strict and needs it");
   if (kattis && !line.operands.empty()) fail_usage("--kattis reads standard input, not a file");
@@ -126,11 +136,19 @@ int run(int argc, char **argv) {
 
   const int descriptor = open_input(operand, name.c_str());
   try {
-    const Validation validation = validate_input(descriptor, name.c_str(), bounds);
+    Validation validation;
+    Picture picture;
+    if (dot)
+      picture = validate_and_draw(descriptor, name.c_str(), bounds, operation_number, validation);
+    else
+      validation = validate_input(descriptor, name.c_str(), bounds);
     if (strict)
       for (const Warning &warning : validation.fragility.warnings)
         if (!allowed.allows(warning)) fail_input("%s", warning.message.c_str());
-    (json ? print_json : print_text)(stdout, name, validation.fragility, validation.summary);
+    if (dot)
+      write_dot(stdout, picture);
+    else
+      (json ? print_json : print_text)(stdout, name, validation.fragility, validation.summary);
   } catch (const Refusal &refusal) {
     if (refusal.status != exit_bad_input || (!json && !kattis)) throw;
     if (json)
