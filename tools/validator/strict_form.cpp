@@ -58,8 +58,7 @@ std::int32_t vertex(StrictReader &reader, const Item &item, std::int64_t vertice
   return static_cast<std::int32_t>(number);
 }
 
-void check_parallel_edges(const Instance &instance) {
-  const EdgePairs pairs = count_edge_pairs(instance.n, instance.edges);
+void check_parallel_edges(const Instance &instance, const EdgePairs &pairs) {
   if (pairs.first_parallel < 0) return;
   const Edge &e = instance.edges[pairs.first_parallel];
   char message[160];
@@ -130,10 +129,12 @@ Instance read_strict(InputBytes &bytes, const SetterBounds &bounds, const Sectio
     read_edges(reader, bounds, instance);
   } catch (const Refusal &) {
     // A parallel edge among those read, before the rule just broken, is the first rule broken.
-    if (!bounds.parallel_edges) check_parallel_edges(instance);
+    if (!bounds.parallel_edges)
+      check_parallel_edges(instance, count_edge_pairs(instance.n, instance.edges));
     throw;
   }
-  if (!bounds.parallel_edges) check_parallel_edges(instance);
+  instance.pairs = count_edge_pairs(instance.n, instance.edges);
+  if (!bounds.parallel_edges) check_parallel_edges(instance, instance.pairs);
   check_connected(instance);
   if (sections.edges_judged) sections.edges_judged(instance);
 

@@ -22,7 +22,7 @@ Summary summarize(const Instance &instance, const SetterBounds &bounds) {
   summary.n = instance.n;
   summary.m = instance.m;
   summary.t = instance.t;
-  summary.pairs = count_edge_pairs(instance.n, instance.edges);
+  summary.pairs = instance.pairs;
   summary.values = instance.values;
   summary.weights = instance.weights;
   summary.amounts = instance.amounts;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/validator/edge_pairs.h"
 #include "tools/validator/instance.h"
 #include "tools/validator/strict_form.h"
 #include "tools/validator/tree_facts.h"
