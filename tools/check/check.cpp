@@ -81,12 +81,5 @@ int run(int argc, char **argv) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  return run_tool(
-      [](int count, char **arguments) {
-        const int status = run(count, arguments);
-        finish_standard_output();
-        return status;
-      },
-      argc, argv);
-}
+// Only --help and --version write standard output, and they finish it themselves.
+int main(int argc, char **argv) { return run_tool(run, argc, argv); }
