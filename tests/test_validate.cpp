@@ -315,6 +315,24 @@ TEST(Validate, NamesItsInputAndRefusesUnusableOnes) {
   EXPECT_EQ(help.out.rfind("Usage: validate [OPTION]... [IN]\n", 0), 0u);
 }
 
+// Whatever part runs out of memory (the solver's tables or the validator's own), the one line
+// names the input, and the status is 4.
+TEST(Validate, RefusesAnInstanceTooLargeForItsMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+#endif
+  const std::string instance = generate("--n=300000 --m=400000 --t=2000 --seed=5");
+  for (const long megabytes : {20, 40, 60}) {
+    ScratchDirectory directory;
+    directory.write("9.in", instance);
+    const ProcessRun run =
+        run_program(VALIDATOR_PATH, {}, directory.path(), "", {-1, megabytes << 20});
+    EXPECT_EQ(run.status, 4) << megabytes << ": " << run.error;
+    EXPECT_EQ(run.error.rfind("9.in: ", 0), 0u) << megabytes << ": " << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+  }
+}
+
 // A pipe hands the input over in pieces, unlike a file, whose size is known at the start.
 TEST(Validate, ReadsStandardInputThroughAPipe) {
   const std::string options = "--n=100000 --t=100000 --shape=chains";

@@ -2,6 +2,9 @@
 // on the input, and the climb waits for their tree only once the operations begin.
 #include "tools/validator/validation.h"
 
+#include <new>
+
+#include "io/fail.h"
 #include "tools/common/input_bytes.h"
 #include "tools/validator/tree_facts.h"
 #include "tools/validator/uniqueness.h"
@@ -27,9 +30,13 @@ Validation validate_input(int descriptor, const char *name, const SetterBounds &
     if (also.operation) also.operation(index, op);
   };
   Validation validation;
-  validation.instance = read_strict(bytes, bounds, sections);
-  validation.fragility = assess_fragility(validation.instance, exchange);
-  validation.summary = summarize(validation.instance, bounds);
-  validation.summary.tree = climber.facts(validation.instance.n);
+  try {
+    validation.instance = read_strict(bytes, bounds, sections);
+    validation.fragility = assess_fragility(validation.instance, exchange);
+    validation.summary = summarize(validation.instance, bounds);
+    validation.summary.tree = climber.facts(validation.instance.n);
+  } catch (const std::bad_alloc &) {
+    fail_memory("the validation needs more memory than can be allocated");
+  }
   return validation;
 }
