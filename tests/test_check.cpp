@@ -31,6 +31,8 @@ const AnswerCase answer_cases[] = {
     {"WrongTotal", "5\n4\n", 1, 43, "wrong answer: the total is 5, expected 3"},
     {"WrongMaximum", "3\n-4\n", 1, 43, "wrong answer: the final maximum is -4, expected 4"},
     {"BothWrong", "4 3", 1, 43, "wrong answer: the total is 4, expected 3"},
+    {"LowestNumber", "3 -9223372036854775808", 1, 43,
+     "wrong answer: the final maximum is -9223372036854775808, expected 4"},
     {"Empty", "", 2, 43, "presentation error: the total is missing"},
     {"OnlyWhitespace", " \n", 2, 43, "presentation error: the total is missing"},
     {"MaximumMissing", "3\n", 2, 43, "presentation error: the final maximum is missing"},
