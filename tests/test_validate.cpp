@@ -1,6 +1,6 @@
 // The built validator on whole inputs: a table of rules broken once each, the setter's bounds,
-// both warnings with and without --strict, the report, and the generator's output of every
-// shape, plain and with noise.
+// streams without end, memory, both warnings with and without --strict and --allow, the Kattis
+// statuses, the report, and the generator's output of every shape, plain and with noise.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
