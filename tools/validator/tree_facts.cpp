@@ -4,13 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include "driver/driver.h"
 #include "graph/least_tree.h"
 #include "io/number_io.h"
+#include "segment/chain_climb.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -96,34 +96,4 @@ void SolverTree::finish() {
   }
   input.bind(held.data(), held.size(), name);
   build_solver_tree();
-}
-
-void PathClimber::add(std::int32_t x, std::int32_t y) {
-  paths[waiting].x = pos[x];
-  paths[waiting].y = pos[y];
-  if (++waiting == max_paths) climb_waiting();
-}
-
-void PathClimber::climb_waiting() {
-  climb(paths.data(), waiting);
-  for (int i = 0; i < waiting; ++i) {
-    std::int64_t vertices = 0;
-    for (int k = 0; k < paths[i].count; ++k)
-      vertices += paths[i].segments[k].last - paths[i].segments[k].first + 1;
-    sums.segments += paths[i].count;
-    sums.most_segments = std::max<std::int64_t>(sums.most_segments, paths[i].count);
-    sums.path_vertices += vertices;
-    sums.longest_path = std::max(sums.longest_path, vertices);
-  }
-  waiting = 0;
-}
-
-TreeFacts PathClimber::facts(std::int64_t vertices) {
-  climb_waiting();
-  TreeFacts facts = sums;
-  for (std::int32_t x = 1; x <= vertices; ++x) {
-    facts.height = std::max<std::int64_t>(facts.height, deep[x]);
-    facts.heavy_chains += top[x] == x;
-  }
-  return facts;
 }

@@ -1,6 +1,6 @@
 // The facts of the very tree the solver builds: the solver's own reading, Kruskal and heavy-path
-// decomposition run on the bytes the strict pass has judged, then the chain climb of each
-// operation as it is read. O(m log m + t log n); the text of the input is never held.
+// decomposition run on the bytes the strict pass has judged, on a thread of their own.
+// O(m log m); the text of the input is never held.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,6 @@
 #include <exception>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include "segment/chain_climb.h"
 
 struct TreeFacts {
   std::int64_t height = 0;  // the largest depth below vertex 1
@@ -48,21 +45,4 @@ class SolverTree {
   std::thread builder;
   std::exception_ptr failure;
   std::string held;
-};
-
-// Climbs each operation's path through the tree SolverTree built, in batches, and sums its
-// facts.
-class PathClimber {
- public:
-  PathClimber() : paths(max_paths) {}
-  void add(std::int32_t x, std::int32_t y);
-  // The sums so far, with the height and the heavy chains of the tree on `vertices` vertices.
-  TreeFacts facts(std::int64_t vertices);
-
- private:
-  void climb_waiting();
-
-  std::vector<Path> paths;
-  int waiting = 0;
-  TreeFacts sums;
 };

@@ -2,19 +2,32 @@
 // on the input, and the climb waits for their tree only once the operations begin.
 #include "tools/validator/validation.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 
 #include "io/fail.h"
 #include "tools/common/input_bytes.h"
+#include "tools/validator/path_climber.h"
 #include "tools/validator/tree_facts.h"
 #include "tools/validator/uniqueness.h"
+
+namespace {
+
+// The climbs keep up with the strict pass on a few threads; one processor climbs on its own.
+int climbing_threads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return static_cast<int>(std::min(4u, processors > 1 ? processors - 1 : 0));
+}
+
+}  // namespace
 
 Validation validate_input(int descriptor, const char *name, const SetterBounds &bounds,
                           const Sections &also) {
   InputBytes bytes(descriptor, name);
   SolverTree tree(name);
   bytes.tap([&tree](const char *data, std::size_t size) { tree.give(data, size); });
-  PathClimber climber;
+  PathClimber climber(climbing_threads());
   std::optional<Exchange> exchange;
   Sections sections;
   sections.value = also.value;
