@@ -615,20 +615,24 @@ WalkedTree walk_tree(const std::string &text) {
   return walked;
 }
 
+// A few operations climb on the reading thread; many go in batches to threads of their own.
 TEST(Validate, ReportsTheFactsOfTheSolversTree) {
   for (const char *shape : shapes) {
-    const std::string instance = generate(std::string("--n=300 --t=80 --shape=") + shape);
-    const WalkedTree walked = walk_tree(instance);
-    const std::string json = run_validator({"--json", "-"}, instance).out;
-    EXPECT_EQ(json_number(json, "tree_height"), std::to_string(walked.height)) << shape;
-    EXPECT_EQ(json_number(json, "heavy_chains"), std::to_string(walked.leaves)) << shape;
-    const std::size_t path = json.find("\"path_vertices\":");
-    ASSERT_NE(path, std::string::npos) << json;
-    EXPECT_EQ(json_number(json.substr(path), "largest"), std::to_string(walked.longest_path))
-        << shape;
-    EXPECT_NEAR(std::stod(json_number(json.substr(path), "mean")),
-                static_cast<double>(walked.path_vertices) / walked.t, 1e-3)
-        << shape;
+    for (const char *sizes : {"--n=300 --t=80", "--n=3000 --t=20000"}) {
+      const std::string options = std::string(sizes) + " --shape=" + shape;
+      const std::string instance = generate(options);
+      const WalkedTree walked = walk_tree(instance);
+      const std::string json = run_validator({"--json", "-"}, instance).out;
+      EXPECT_EQ(json_number(json, "tree_height"), std::to_string(walked.height)) << options;
+      EXPECT_EQ(json_number(json, "heavy_chains"), std::to_string(walked.leaves)) << options;
+      const std::size_t path = json.find("\"path_vertices\":");
+      ASSERT_NE(path, std::string::npos) << json;
+      EXPECT_EQ(json_number(json.substr(path), "largest"), std::to_string(walked.longest_path))
+          << options;
+      // The mean is printed to six significant digits.
+      const double mean = static_cast<double>(walked.path_vertices) / walked.t;
+      EXPECT_NEAR(std::stod(json_number(json.substr(path), "mean")), mean, mean * 1e-5) << options;
+    }
   }
 }
 

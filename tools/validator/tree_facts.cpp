@@ -1,4 +1,4 @@
-// The one place the validator drives the solver's phases and reads their tables.
+// Where the validator drives the solver's own phases; the climbs read the tables they leave.
 #include "tools/validator/tree_facts.h"
 
 #include <fcntl.h>
