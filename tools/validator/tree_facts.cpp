@@ -74,8 +74,9 @@ void SolverTree::give(const char *data, std::size_t size) {
   while (size > 0) {
     const ssize_t put = ::write(writing, data, size);
     if (put < 0 && errno == EINTR) continue;
-    // The phases drain the pipe to its end, so only a broken pipe fails here; they then see
-    // fewer bytes and refuse, and their refusal is what finish() reports.
+    // The phases read the pipe to its end before they close it, so no write meets a closed
+    // pipe; one that fails all the same leaves them short of bytes, and their refusal is what
+    // finish() reports.
     if (put < 0) return;
     data += put;
     size -= static_cast<std::size_t>(put);

@@ -41,7 +41,7 @@ class SolverTree {
   void end_bytes();
 
   const char *name;
-  int writing = -1, reading = -1;  // the pipe's ends; -1 when the bytes are held
+  int writing = -1;  // the pipe's end that give() writes; -1 when the bytes are held
   std::thread builder;
   std::exception_ptr failure;
   std::string held;
