@@ -14,7 +14,8 @@ declare -gA _pathmax_options=(
     --ops:random|long|point --noise --help --version'
   [pathmax-validate]='--max-n:number --max-m:number --max-t:number --vmin:number --vmax:number
     --wmin:number --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges
-    --strict --json --help --version'
+    --strict --allow:unique|wrap|unique,wrap --kattis --json --dot --op:number --help --version'
+  [pathmax-check]='--kattis --help --version'
   [pathmax-testset]='--layout:plain|kattis|polygon -j:number --jobs:number --force
     --allow:unique|wrap|unique,wrap --plan:file --max-n:number --max-m:number --max-t:number
     --vmin:number --vmax:number --wmin:number --wmax:number --zmin:number --zmax:number
@@ -25,6 +26,7 @@ declare -gA _pathmax_operands=(
   [pathmax-gen]=none
   [pathmax-validate]=file
   [pathmax-testset]=file
+  [pathmax-check]=file
 )
 
 # Prints the KIND of option $2 of command $1; fails when $2 is not an option that takes a value.

@@ -1,7 +1,8 @@
 // The built validator on whole inputs: a table of rules broken once each, the setter's bounds,
-// both warnings with and without --strict, the report, and the generator's output of every
-// shape, plain and with noise.
+// streams without end, memory, both warnings with and without --strict and --allow, the Kattis
+// statuses, the report, and the generator's output of every shape, plain and with noise.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -166,6 +167,14 @@ TEST(Validate, RefusesWhatTheSolverCannotTake) {
        {},
        "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 4 1\n",
        "line 6, column 3: operation 1 of 2: vertex y 4 is outside the vertices 1 to 3"},
+      {"a number out of range before a bad character",
+       {},
+       "0x 0 0\n",
+       "line 1, column 1: n = 0 is below the minimum 1"},
+      {"a vertex out of range before a carriage return",
+       {},
+       "3 3 1\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 4\r 1\n",
+       "line 6, column 3: operation 1 of 1: vertex y 4 is outside the vertices 1 to 3"},
       {"a disconnected graph, before a broken operation",
        {},
        "4 3 1\n0 0 0 0\n1 2 1\n2 1 1\n3 3 1\n1 1 x\n",
@@ -222,6 +231,10 @@ TEST(Validate, RefusesWhatTheSetterForbids) {
        "3 4 0\n1 2 3\n1 2 5\n2 3 1\n3 1 4\n2 1 5\n",
        "line 6, column 1: edge 4 of 4 joins vertices 2 and 1, as edge 1 does: "
        "--no-parallel-edges forbids parallel edges"},
+      {"a weight above its bound before a letter",
+       {"--wmax=9"},
+       "3 3 2\n1 2 3\n1 2 10x\n",
+       "line 3, column 5: edge 1 of 3: weight 10 is above the maximum 9 given by --wmax"},
       {"a parallel edge before a later broken rule",
        {"--no-parallel-edges"},
        "3 4 0\n1 2 3\n1 2 5\n2 1 5\n2 3 01\n3 1 4\n",
@@ -237,23 +250,24 @@ TEST(Validate, AcceptsTheBoundsItMeets) {
                     worked, "9.in");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.error, "");
-  EXPECT_EQ(run.out,
-            "9.in: valid\n"
-            "bound: the largest absolute value plus the sum of absolute amounts is 8, below 2^63 - "
-            "1000000007, so no value wraps and the answer is the plain sum of path maxima on the "
-            "tree\n"
-            "size: n = 3, m = 3, t = 2\n"
-            "edges: 0 self-loops, 0 parallel edges\n"
-            "tree: height 2, 1 heavy chain\n"
-            "per operation: chain segments mean 1.00, largest 1; path vertices mean 2.00, largest "
-            "3\n"
-            "values: 1 to 3\n"
-            "weights: 1 to 10\n"
-            "amounts: -4 to 1\n"
-            "bounds reached exactly: --max-n = 3, --vmin = 1, --vmax = 3, --wmax = 10, --zmin = "
-            "-4, --zmax = 1\n"
-            "bounds not reached: --max-t = 5 (the instance goes to 2), --wmin = 0 (the instance "
-            "goes to 1)\n");
+  EXPECT_EQ(
+      run.out,
+      "9.in: valid\n"
+      "bound: the largest absolute value plus the sum of absolute amounts is 8, at most 2^63 - "
+      "1000000007, so no value wraps and the answer is the plain sum of path maxima on the "
+      "tree\n"
+      "size: n = 3, m = 3, t = 2\n"
+      "edges: 0 self-loops, 0 parallel edges\n"
+      "tree: height 2, 1 heavy chain\n"
+      "per operation: chain segments mean 1.00, largest 1; path vertices mean 2.00, largest "
+      "3\n"
+      "values: 1 to 3\n"
+      "weights: 1 to 10\n"
+      "amounts: -4 to 1\n"
+      "bounds reached exactly: --max-n = 3, --vmin = 1, --vmax = 3, --wmax = 10, --zmin = "
+      "-4, --zmax = 1\n"
+      "bounds not reached: --max-t = 5 (the instance goes to 2), --wmin = 0 (the instance "
+      "goes to 1)\n");
 }
 
 TEST(Validate, NamesItsInputAndRefusesUnusableOnes) {
@@ -301,6 +315,24 @@ TEST(Validate, NamesItsInputAndRefusesUnusableOnes) {
   EXPECT_EQ(help.out.rfind("Usage: validate [OPTION]... [IN]\n", 0), 0u);
 }
 
+// Whatever part runs out of memory (the solver's tables or the validator's own), the one line
+// names the input, and the status is 4.
+TEST(Validate, RefusesAnInstanceTooLargeForItsMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+#endif
+  const std::string instance = generate("--n=300000 --m=400000 --t=2000 --seed=5");
+  for (const long megabytes : {20, 40, 60}) {
+    ScratchDirectory directory;
+    directory.write("9.in", instance);
+    const ProcessRun run =
+        run_program(VALIDATOR_PATH, {}, directory.path(), "", {-1, megabytes << 20});
+    EXPECT_EQ(run.status, 4) << megabytes << ": " << run.error;
+    EXPECT_EQ(run.error.rfind("9.in: ", 0), 0u) << megabytes << ": " << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+  }
+}
+
 // A pipe hands the input over in pieces, unlike a file, whose size is known at the start.
 TEST(Validate, ReadsStandardInputThroughAPipe) {
   const std::string options = "--n=100000 --t=100000 --shape=chains";
@@ -313,6 +345,38 @@ TEST(Validate, ReadsStandardInputThroughAPipe) {
     out.append(chunk, got);
   EXPECT_EQ(pclose(pipe), 0);
   EXPECT_EQ(out, run_validator({"-"}, generate(options)).out);
+}
+
+// An endless stream whose first bytes break the form is refused at once: the test ends because
+// the validator does, and the writer then stops on its closed pipe.
+TEST(Validate, RefusesAnEndlessStreamAtItsFirstBrokenRule) {
+  const struct {
+    const char *name;
+    std::string command;
+    std::string error;
+  } cases[] = {
+      {"zero bytes, as a file", "'" VALIDATOR_PATH "' /dev/zero",
+       "/dev/zero: line 1, column 1: expected n, found byte 0x00"},
+      {"zero bytes through a pipe", "cat /dev/zero | '" VALIDATOR_PATH "' -",
+       "standard input: line 1, column 1: expected n, found byte 0x00"},
+      {"a line of one number, again and again", "yes 5 | '" VALIDATOR_PATH "' -",
+       "standard input: line 1, column 2: expected a space after n, found a line end"},
+      {"one digit run without end", "yes 5 | tr -d '\\n' | '" VALIDATOR_PATH "' -",
+       "standard input: line 1, column 1: n = " + std::string(40, '5') +
+           "... (over 1048576 characters) is outside the signed 64-bit range "
+           "-9223372036854775808 to 9223372036854775807"},
+  };
+  for (const auto &c : cases) {
+    std::FILE *pipe = popen((c.command + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) != 0;)
+      out.append(chunk, got);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.name;
+    EXPECT_EQ(out, c.error + "\n") << c.name;
+  }
 }
 
 struct WarningCase {
@@ -369,6 +433,69 @@ TEST(Validate, StaysQuietWhereTheAnswerIsFixed) {
     EXPECT_EQ(run.status, 0) << c.name << ": " << run.error;
     EXPECT_EQ(run.out.rfind("standard input: valid\nbound: ", 0), 0u) << c.name << "\n" << run.out;
   }
+}
+
+// 2^63 - 1000000007 itself is the largest bound at which no value can wrap.
+TEST(Validate, SaysTheBoundAtTheLimitExactly) {
+  const ProcessRun run = run_validator({"-"}, "1 0 0\n9223372035854775801\n");
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_NE(run.out.find("\nbound: the largest absolute value plus the sum of absolute amounts is "
+                         "9223372035854775801, at most 2^63 - 1000000007, so no value wraps"),
+            std::string::npos)
+      << run.out;
+}
+
+// Both warnings at once: equal weights around a triangle, and a value at the 64-bit limit.
+const std::string doubly_fragile = "3 3 0\n9223372036854775807 0 0\n1 2 1\n2 3 1\n1 3 1\n";
+const std::string tied = "3 3 0\n0 0 0\n1 2 1\n2 3 1\n1 3 1\n";
+
+struct StatusCase {
+  const char *name;
+  std::vector<std::string> arguments;
+  std::string input;  // on standard input, and as "9.in"
+  int status;
+};
+
+void expect_statuses(const std::vector<StatusCase> &cases) {
+  for (const StatusCase &c : cases)
+    EXPECT_EQ(run_validator(c.arguments, c.input, "9.in").status, c.status) << c.name;
+}
+
+TEST(Validate, LetsWarningsThroughOneByOne) {
+  expect_statuses({
+      {"unique alone", {"--strict", "--allow=unique", "-"}, doubly_fragile, 1},
+      {"wrap alone", {"--strict", "--allow=wrap", "-"}, doubly_fragile, 1},
+      {"both in one list", {"--strict", "--allow=unique,wrap", "-"}, doubly_fragile, 0},
+      {"both, one option each",
+       {"--strict", "--allow=wrap", "--allow", "unique", "-"},
+       doubly_fragile,
+       0},
+      {"the one warning drawn", {"--strict", "--allow=unique", "-"}, tied, 0},
+      {"another warning than the one drawn", {"--strict", "--allow=wrap", "-"}, tied, 1},
+      {"an unknown name", {"--strict", "--allow=unique,ties", "-"}, worked, 3},
+      {"an empty name", {"--strict", "--allow=unique,", "-"}, worked, 3},
+      {"without --strict", {"--allow=unique", "-"}, worked, 3},
+  });
+  EXPECT_EQ(run_validator({"--strict", "--allow=wrap", "-"}, doubly_fragile).error,
+            "standard input: the spanning tree is not unique: edge 1 (line 3, vertices 1 and 2) "
+            "and edge 2 (line 4, vertices 2 and 3) both weigh 1, and a minimum spanning tree can "
+            "take either in place of the other; the answer may depend on how a sort orders equal "
+            "weights\n");
+  EXPECT_EQ(run_validator({"--strict", "--allow=unique,ties", "-"}, worked).error,
+            "validate: --allow takes 'unique' and 'wrap', separated by commas, not 'ties' (see "
+            "'validate --help')\n");
+}
+
+// Kattis-style judges run an input validator on standard input and read 42 or 43.
+TEST(Validate, AnswersAsAKattisInputValidator) {
+  expect_statuses({
+      {"valid", {"--kattis"}, worked, 42},
+      {"a broken rule", {"--kattis"}, worked + "x", 43},
+      {"a setter's bound", {"--kattis", "--max-n=2"}, worked, 43},
+      {"a warning", {"--kattis"}, doubly_fragile, 42},
+      {"a warning, strictly", {"--kattis", "--strict"}, doubly_fragile, 43},
+      {"a file named", {"--kattis", "9.in"}, worked, 3},
+  });
 }
 
 TEST(Validate, JsonCarriesTheVerdictAndTheSummary) {
@@ -488,20 +615,24 @@ WalkedTree walk_tree(const std::string &text) {
   return walked;
 }
 
+// A few operations climb on the reading thread; many go in batches to threads of their own.
 TEST(Validate, ReportsTheFactsOfTheSolversTree) {
   for (const char *shape : shapes) {
-    const std::string instance = generate(std::string("--n=300 --t=80 --shape=") + shape);
-    const WalkedTree walked = walk_tree(instance);
-    const std::string json = run_validator({"--json", "-"}, instance).out;
-    EXPECT_EQ(json_number(json, "tree_height"), std::to_string(walked.height)) << shape;
-    EXPECT_EQ(json_number(json, "heavy_chains"), std::to_string(walked.leaves)) << shape;
-    const std::size_t path = json.find("\"path_vertices\":");
-    ASSERT_NE(path, std::string::npos) << json;
-    EXPECT_EQ(json_number(json.substr(path), "largest"), std::to_string(walked.longest_path))
-        << shape;
-    EXPECT_NEAR(std::stod(json_number(json.substr(path), "mean")),
-                static_cast<double>(walked.path_vertices) / walked.t, 1e-3)
-        << shape;
+    for (const char *sizes : {"--n=300 --t=80", "--n=3000 --t=20000"}) {
+      const std::string options = std::string(sizes) + " --shape=" + shape;
+      const std::string instance = generate(options);
+      const WalkedTree walked = walk_tree(instance);
+      const std::string json = run_validator({"--json", "-"}, instance).out;
+      EXPECT_EQ(json_number(json, "tree_height"), std::to_string(walked.height)) << options;
+      EXPECT_EQ(json_number(json, "heavy_chains"), std::to_string(walked.leaves)) << options;
+      const std::size_t path = json.find("\"path_vertices\":");
+      ASSERT_NE(path, std::string::npos) << json;
+      EXPECT_EQ(json_number(json.substr(path), "largest"), std::to_string(walked.longest_path))
+          << options;
+      // The mean is printed to six significant digits.
+      const double mean = static_cast<double>(walked.path_vertices) / walked.t;
+      EXPECT_NEAR(std::stod(json_number(json.substr(path), "mean")), mean, mean * 1e-5) << options;
+    }
   }
 }
 

@@ -11,11 +11,13 @@
 #include "tests/support.h"
 #include "tools/validator/fragility.h"
 #include "tools/validator/strict_form.h"
+#include "tools/validator/uniqueness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   const std::string text(reinterpret_cast<const char *>(data), size);
   try {
-    assess_fragility(read_strict(text, SetterBounds{}));
+    const Instance instance = read_strict(text, SetterBounds{});
+    assess_fragility(instance, exchangeable_edges(instance.n, instance.edges));
   } catch (const Refusal &refusal) {
     if (refusal.status == exit_bad_input) return 0;
     std::fprintf(stderr, "unexpected refusal, status %d: %s\n", refusal.status, refusal.what());

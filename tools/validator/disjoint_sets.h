@@ -9,8 +9,9 @@
 
 class DisjointSets {
  public:
-  explicit DisjointSets(std::int64_t n)
-      : parent(static_cast<std::size_t>(n) + 1), size(static_cast<std::size_t>(n) + 1, 1) {
+  explicit DisjointSets(std::int64_t vertices)
+      : parent(static_cast<std::size_t>(vertices) + 1),
+        size(static_cast<std::size_t>(vertices) + 1, 1) {
     std::iota(parent.begin(), parent.end(), 0);
   }
 

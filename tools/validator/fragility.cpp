@@ -17,9 +17,9 @@ std::string edge_text(const Instance &instance, std::int64_t index) {
 
 }  // namespace
 
-Fragility assess_fragility(const Instance &instance) {
+Fragility assess_fragility(const Instance &instance, const std::optional<Exchange> &exchange) {
   Fragility fragility;
-  fragility.exchange = exchangeable_edges(instance.n, instance.edges);
+  fragility.exchange = exchange;
   if (const std::optional<Exchange> &pair = fragility.exchange) {
     const std::int64_t first = std::min(pair->taken, pair->other);
     const std::int64_t second = std::max(pair->taken, pair->other);
@@ -30,7 +30,7 @@ Fragility assess_fragility(const Instance &instance) {
                                 ", and a minimum spanning tree can take either in place of the "
                                 "other; the answer may depend on how a sort orders equal weights"});
   }
-  fragility.bound = wrap_bound(instance);
+  fragility.bound = wrap_bound(instance.magnitudes);
   const std::string bound = "the largest absolute value plus the sum of absolute amounts is " +
                             decimal(fragility.bound.bound);
   if (fragility.bound.may_wrap) {
@@ -42,7 +42,7 @@ Fragility assess_fragility(const Instance &instance) {
                          ", so the answer may depend on the exact shape of the segment tree"});
   } else {
     fragility.bound_note = bound +
-                           ", below 2^63 - 1000000007, so no value wraps and the answer is the "
+                           ", at most 2^63 - 1000000007, so no value wraps and the answer is the "
                            "plain sum of path maxima on the tree";
   }
   return fragility;

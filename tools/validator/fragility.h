@@ -22,4 +22,5 @@ struct Fragility {
   std::string bound_note;         // what the bound means, said whether or not it warns
 };
 
-Fragility assess_fragility(const Instance &instance);
+// `exchange` is what exchangeable_edges() found on the instance's edges.
+Fragility assess_fragility(const Instance &instance, const std::optional<Exchange> &exchange);

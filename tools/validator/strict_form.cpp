@@ -1,7 +1,6 @@
 // The layout section by section; every range check names the limit and where it comes from.
 #include "tools/validator/strict_form.h"
 
-#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -30,32 +29,36 @@ void at_most(const StrictReader &reader, const Item &item, std::int64_t value, s
   if (value > maximum) reader.refuse_number(item, limit_text("above the maximum", maximum, option));
 }
 
-void in_range(const StrictReader &reader, const Item &item, std::int64_t value,
-              const ValueRange &range, const RangeOptions &options) {
+// A number of `item` within `range`, then its separator.
+std::int64_t ranged(StrictReader &reader, const Item &item, char separator, const ValueRange &range,
+                    const RangeOptions &options) {
+  const std::int64_t value = reader.number(item);
   if (range.low) at_least(reader, item, value, *range.low, options.low);
   if (range.high) at_most(reader, item, value, *range.high, options.high);
+  reader.separator(item, separator);
+  return value;
 }
 
-std::int64_t header_number(StrictReader &reader, const char *name, char separator,
-                           std::int64_t minimum, std::int64_t maximum,
-                           const std::optional<std::int64_t> &setter_maximum, const char *option) {
+std::int64_t header_number(StrictReader &reader, const char *name, std::int64_t minimum,
+                           std::int64_t maximum, const std::optional<std::int64_t> &setter_maximum,
+                           const char *option) {
   const Item item{"header", 0, 0, name};
-  const std::int64_t value = reader.number(item, separator);
+  const std::int64_t value = reader.number(item);
   at_least(reader, item, value, minimum, nullptr);
   at_most(reader, item, value, maximum, nullptr);
   if (setter_maximum) at_most(reader, item, value, *setter_maximum, option);
   return value;
 }
 
-std::int32_t vertex(StrictReader &reader, const Item &item, char separator, std::int64_t n) {
-  const std::int64_t number = reader.number(item, separator);
-  if (number < 1 || number > n)
-    reader.refuse_number(item, "is outside the vertices 1 to " + std::to_string(n));
+// A vertex number, refused unless it lies in 1 to `vertices`; its separator is the caller's.
+std::int32_t vertex(StrictReader &reader, const Item &item, std::int64_t vertices) {
+  const std::int64_t number = reader.number(item);
+  if (number < 1 || number > vertices)
+    reader.refuse_number(item, "is outside the vertices 1 to " + std::to_string(vertices));
   return static_cast<std::int32_t>(number);
 }
 
-void check_parallel_edges(const Instance &instance) {
-  const EdgePairs pairs = count_edge_pairs(instance.n, instance.edges);
+void check_parallel_edges(const Instance &instance, const EdgePairs &pairs) {
   if (pairs.first_parallel < 0) return;
   const Edge &e = instance.edges[pairs.first_parallel];
   char message[160];
@@ -78,66 +81,80 @@ void check_connected(const Instance &instance) {
              instance.m, instance.n, parts, apart);
 }
 
+void read_edges(StrictReader &reader, const SetterBounds &bounds, Instance &instance) {
+  const std::int64_t edges = instance.m, vertices = instance.n;
+  instance.edges.reserve(static_cast<std::size_t>(edges));
+  for (std::int64_t i = 1; i <= edges; ++i) {
+    Edge e{};
+    const Item first{"edge", i, edges, "first endpoint"};
+    e.u = vertex(reader, first, vertices);
+    reader.separator(first, ' ');
+    const Item second{"edge", i, edges, "second endpoint"};
+    e.v = vertex(reader, second, vertices);
+    instance.edges.push_back(e);
+    if (!bounds.self_loops && e.u == e.v)
+      reader.refuse_number(second, "makes a self-loop: --no-self-loops forbids them");
+    reader.separator(second, ' ');
+    e.w = ranged(reader, {"edge", i, edges, "weight"}, '\n', bounds.weights, weight_options);
+    instance.edges.back().w = e.w;
+    widen(instance.weights, e.w);
+  }
+}
+
 }  // namespace
 
-Instance read_strict(const std::string &text, const SetterBounds &bounds) {
-  StrictReader reader(text);
+Instance read_strict(InputBytes &bytes, const SetterBounds &bounds, const Sections &sections) {
+  StrictReader reader(bytes);
   Instance instance;
-  instance.n = header_number(reader, "n", ' ', 1, max_vertices, bounds.max_n, "max-n");
-  instance.m = header_number(reader, "m", ' ', 0, max_edges, bounds.max_m, "max-m");
+  instance.n = header_number(reader, "n", 1, max_vertices, bounds.max_n, "max-n");
+  reader.separator({"header", 0, 0, "n"}, ' ');
+  instance.m = header_number(reader, "m", 0, max_edges, bounds.max_m, "max-m");
   if (instance.m < instance.n - 1)
     reader.refuse_number({"header", 0, 0, "m"},
                          "is below n - 1 = " + std::to_string(instance.n - 1) +
                              ": so few edges cannot connect the graph");
-  instance.t = header_number(reader, "t", '\n', 0, INT64_MAX, bounds.max_t, "max-t");
-  const std::int64_t n = instance.n, m = instance.m, t = instance.t;
+  reader.separator({"header", 0, 0, "m"}, ' ');
+  instance.t = header_number(reader, "t", 0, INT64_MAX, bounds.max_t, "max-t");
+  reader.separator({"header", 0, 0, "t"}, '\n');
 
-  instance.values.resize(static_cast<std::size_t>(n));
-  for (std::int64_t i = 1; i <= n; ++i) {
-    const Item item{"vertex", i, n, "value"};
-    const std::int64_t value = reader.number(item, i < n ? ' ' : '\n');
-    in_range(reader, item, value, bounds.values, value_options);
-    instance.values[i - 1] = value;
+  for (std::int64_t i = 1; i <= instance.n; ++i) {
+    const std::int64_t value = ranged(reader, {"vertex", i, instance.n, "value"},
+                                      i < instance.n ? ' ' : '\n', bounds.values, value_options);
+    widen(instance.values, value);
+    instance.magnitudes.value(value);
+    if (sections.value) sections.value(i, value);
   }
 
-  instance.edges.resize(static_cast<std::size_t>(m));
-  std::int64_t joined = 0;  // edges whose endpoints have been read
   try {
-    for (std::int64_t i = 1; i <= m; ++i) {
-      Edge &e = instance.edges[i - 1];
-      e.u = vertex(reader, {"edge", i, m, "first endpoint"}, ' ', n);
-      const Item second{"edge", i, m, "second endpoint"};
-      e.v = vertex(reader, second, ' ', n);
-      ++joined;
-      if (!bounds.self_loops && e.u == e.v)
-        reader.refuse_number(second, "makes a self-loop: --no-self-loops forbids them");
-      const Item weight{"edge", i, m, "weight"};
-      e.w = reader.number(weight, '\n');
-      in_range(reader, weight, e.w, bounds.weights, weight_options);
-    }
+    read_edges(reader, bounds, instance);
   } catch (const Refusal &) {
-    // A parallel edge that comes before the rule just broken is the first rule broken.
-    if (!bounds.parallel_edges) {
-      instance.edges.resize(static_cast<std::size_t>(joined));
-      check_parallel_edges(instance);
-    }
+    // A parallel edge among those read, before the rule just broken, is the first rule broken.
+    if (!bounds.parallel_edges)
+      check_parallel_edges(instance, count_edge_pairs(instance.n, instance.edges));
     throw;
   }
-  if (!bounds.parallel_edges) check_parallel_edges(instance);
+  instance.pairs = count_edge_pairs(instance.n, instance.edges);
+  if (!bounds.parallel_edges) check_parallel_edges(instance, instance.pairs);
   check_connected(instance);
+  if (sections.edges_judged) sections.edges_judged(instance);
 
-  // Each operation takes at least 6 bytes, so a huge t in a short file reserves no more.
-  instance.operations.reserve(
-      std::min<std::size_t>(static_cast<std::size_t>(t), reader.bytes_left() / 6 + 1));
-  for (std::int64_t i = 1; i <= t; ++i) {
+  for (std::int64_t i = 1; i <= instance.t; ++i) {
     Operation op;
-    op.x = vertex(reader, {"operation", i, t, "vertex x"}, ' ', n);
-    op.y = vertex(reader, {"operation", i, t, "vertex y"}, ' ', n);
-    const Item amount{"operation", i, t, "amount"};
-    op.z = reader.number(amount, '\n');
-    in_range(reader, amount, op.z, bounds.amounts, amount_options);
-    instance.operations.push_back(op);
+    const Item x{"operation", i, instance.t, "vertex x"}, y{"operation", i, instance.t, "vertex y"};
+    op.x = vertex(reader, x, instance.n);
+    reader.separator(x, ' ');
+    op.y = vertex(reader, y, instance.n);
+    reader.separator(y, ' ');
+    op.z = ranged(reader, {"operation", i, instance.t, "amount"}, '\n', bounds.amounts, amount_options);
+    widen(instance.amounts, op.z);
+    instance.magnitudes.amount(op.z);
+    if (sections.operation) sections.operation(i, op);
   }
   reader.finish();
   return instance;
+}
+
+Instance read_strict(const std::string &text, const SetterBounds &bounds) {
+  InputBytes bytes(text);
+  return read_strict(bytes, bounds);
 }

@@ -1,5 +1,5 @@
-// The canonical number and separator rules, and their messages; one pass, no allocation until a
-// refusal.
+// The separator rules and the messages of the form; the number rule itself is shared with the
+// checker. One pass, no allocation until a refusal.
 #include "tools/validator/strict_reader.h"
 
 #include <cinttypes>
@@ -31,73 +31,62 @@ void fail_at(std::int64_t line, std::int64_t column, const std::string &message)
   fail_input("line %" PRId64 ", column %" PRId64 ": %s", line, column, message.c_str());
 }
 
-StrictReader::StrictReader(const std::string &text)
-    : cur(text.data()), end(text.data() + text.size()), line_start(text.data()) {}
-
-std::int64_t StrictReader::number(const Item &item, char separator) {
-  // The string's terminating '\0' stops every scan below at the end of the input.
-  const char *p = cur;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  if (!is_digit(*p)) {
-    if (negative)
-      refuse_at(p, prefix(item) + "expected a digit after '-' in " + field_phrase(item) +
-                       ", found " + found(p));
-    refuse_at(p, prefix(item) + "expected " + field_phrase(item) + ", found " + found(p));
-  }
-  number_start = cur;
+std::int64_t StrictReader::number(const Item &item) {
   number_line = line;
-  number_column = cur - line_start + 1;
-  const char *digits = p;
-  std::uint64_t magnitude = 0;
-  // 19 digits always fit in 64 unsigned bits; a 20th means the number is out of range.
-  for (; is_digit(*p) && p - digits < 19; ++p)
-    magnitude = magnitude * 10 + static_cast<std::uint64_t>(*p - '0');
-  bool too_long = is_digit(*p);
-  while (is_digit(*p)) ++p;
-  number_end = p;
-  if (*digits == '0' && p - digits > 1) refuse_number(item, "has a leading zero");
-  if (negative && magnitude == 0) refuse_number(item, "is not canonical: zero is written 0");
-  const std::uint64_t limit = (std::uint64_t{1} << 63) - (negative ? 0 : 1);
-  if (too_long || magnitude > limit)
-    refuse_number(item,
-                  "is outside the signed 64-bit range -9223372036854775808 to "
-                  "9223372036854775807");
-  if (*p != separator)
-    refuse_at(p, prefix(item) + "expected " + separator_name(separator) + " after " +
-                     field_phrase(item) + ", found " + found(p));
-  cur = p + 1;
-  if (separator == '\n') {
-    ++line;
-    line_start = cur;
+  number_column = bytes.offset() - line_start + 1;
+  token.clear();
+  int c = bytes.peek();
+  const bool negative = c == '-';
+  if (negative) {
+    token.add('-');
+    bytes.skip();
+    c = bytes.peek();
   }
-  // Negated in unsigned arithmetic, so that -2^63 needs no signed overflow.
-  return static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  if (!is_digit(c)) {
+    if (negative)
+      refuse_here(prefix(item) + "expected a digit after '-' in " + field_phrase(item) +
+                  ", found " + found());
+    refuse_here(prefix(item) + "expected " + field_phrase(item) + ", found " + found());
+  }
+  for (; is_digit(c) && !token.capped(); c = bytes.peek()) {
+    token.add(static_cast<char>(c));
+    bytes.skip();
+  }
+  const Decimal decimal = token.judge();
+  if (decimal.fault != DecimalFault::none) refuse_number(item, fault_text(decimal.fault));
+  return decimal.value;
 }
 
-void StrictReader::finish() const {
-  if (cur != end) refuse_at(cur, "expected the end of the input, found " + found(cur));
+void StrictReader::separator(const Item &item, char separator) {
+  if (bytes.peek() != separator)
+    refuse_here(prefix(item) + "expected " + separator_name(separator) + " after " +
+                field_phrase(item) + ", found " + found());
+  bytes.skip();
+  if (separator == '\n') {
+    ++line;
+    line_start = bytes.offset();
+  }
+}
+
+void StrictReader::finish() {
+  if (bytes.peek() != InputBytes::end_of_input)
+    refuse_here("expected the end of the input, found " + found());
 }
 
 void StrictReader::refuse_number(const Item &item, const std::string &what) const {
-  // A number of thousands of digits is shown by its start.
-  constexpr std::ptrdiff_t shown = 40;
-  std::string text(number_start,
-                   number_end - number_start > shown ? shown : number_end - number_start);
-  if (number_end - number_start > shown)
-    text += "... (" + std::to_string(number_end - number_start) + " characters)";
   fail_at(number_line, number_column,
-          prefix(item) + item.field + (item.index == 0 ? " = " : " ") + text + " " + what);
+          prefix(item) + item.field + (item.index == 0 ? " = " : " ") + token.shown() + " " + what);
 }
 
-void StrictReader::refuse_at(const char *where, const std::string &message) const {
-  fail_at(line, where - line_start + 1, message);
+void StrictReader::refuse_here(const std::string &message) {
+  fail_at(line, bytes.offset() - line_start + 1, message);
 }
 
-std::string StrictReader::found(const char *where) const {
-  if (where == end) return "the end of the input";
-  const unsigned char c = static_cast<unsigned char>(*where);
+std::string StrictReader::found() {
+  const int c = bytes.peek();
   switch (c) {
+    case InputBytes::end_of_input:
+      return "the end of the input";
     case ' ':
       return "a space";
     case '\n':

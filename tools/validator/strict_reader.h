@@ -1,11 +1,13 @@
 // A cursor that takes an instance's bytes only in the canonical form: each number in canonical
-// decimal, followed by the one separator the layout puts there. Linear in the input; the line
-// count moves only at the line ends the layout asks for, so the fast path counts nothing.
+// decimal (tools/common/decimal.h), then the one separator the layout puts there. Linear in the
+// input, judged byte by byte as it arrives; nothing is kept but the number being read.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "tools/common/decimal.h"
+#include "tools/common/input_bytes.h"
 
 // What is being read, for messages: "edge 3 of 5: weight ...".
 struct Item {
@@ -19,31 +21,30 @@ struct Item {
 
 class StrictReader {
  public:
-  // `text` must stay in place while it is read.
-  explicit StrictReader(const std::string &text);
+  explicit StrictReader(InputBytes &input_bytes) : bytes(input_bytes) {}
 
-  // Reads one number of `item`: an optional '-' and digits, no leading zero, no "-0", within
-  // signed 64 bits; then exactly `separator` (' ' or '\n'). Anything else is refused at the
-  // first character that breaks the form.
-  std::int64_t number(const Item &item, char separator);
+  // Reads one number of `item`: an optional '-' and digits in the canonical form, refused at
+  // its first character when it breaks the form. The separator after it is left to
+  // separator(), so that a number out of its range is refused before what follows it.
+  std::int64_t number(const Item &item);
+  // Takes exactly `separator` (' ' or '\n') after the number of `item` just read.
+  void separator(const Item &item, char separator);
 
   // Refuses anything after the last line end.
-  void finish() const;
+  void finish();
 
   // Refuses the number last read, at its first character: "<item>: <field> <text> <what>".
   [[noreturn]] void refuse_number(const Item &item, const std::string &what) const;
 
-  std::size_t bytes_left() const { return static_cast<std::size_t>(end - cur); }
-
  private:
-  [[noreturn]] void refuse_at(const char *where, const std::string &message) const;
-  // "the end of the input", "a space", "'x'", "byte 0xff", ... for the byte at `where`.
-  std::string found(const char *where) const;
+  [[noreturn]] void refuse_here(const std::string &message);
+  // "the end of the input", "a space", "'x'", "byte 0xff", ... for the next byte.
+  std::string found();
 
-  const char *cur, *end;
-  const char *line_start;
+  InputBytes &bytes;
   std::int64_t line = 1;
+  std::int64_t line_start = 0;  // offset of the line's first byte
   // The number last read, for refuse_number.
-  const char *number_start = nullptr, *number_end = nullptr;
+  Token token;
   std::int64_t number_line = 0, number_column = 0;
 };

@@ -1,20 +1,9 @@
-// Extremes and bound checks over the lists the strict pass kept.
+// Bound checks over the extremes the strict pass gathered.
 #include "tools/validator/summary.h"
 
 #include <algorithm>
 
 namespace {
-
-template <class List, class Number>
-std::optional<Span> span_of(const List &list, Number number) {
-  if (list.empty()) return std::nullopt;
-  Span span{number(list.front()), number(list.front())};
-  for (const auto &item : list) {
-    span.low = std::min(span.low, number(item));
-    span.high = std::max(span.high, number(item));
-  }
-  return span;
-}
 
 void add_range(std::vector<BoundReach> &reach, const ValueRange &range,
                const std::optional<Span> &span, const RangeOptions &options) {
@@ -33,10 +22,10 @@ Summary summarize(const Instance &instance, const SetterBounds &bounds) {
   summary.n = instance.n;
   summary.m = instance.m;
   summary.t = instance.t;
-  summary.pairs = count_edge_pairs(instance.n, instance.edges);
-  summary.values = span_of(instance.values, [](std::int64_t value) { return value; });
-  summary.weights = span_of(instance.edges, [](const Edge &e) { return e.w; });
-  summary.amounts = span_of(instance.operations, [](const Operation &op) { return op.z; });
+  summary.pairs = instance.pairs;
+  summary.values = instance.values;
+  summary.weights = instance.weights;
+  summary.amounts = instance.amounts;
 
   std::vector<BoundReach> &reach = summary.bounds;
   if (bounds.max_n) reach.push_back({"--max-n", *bounds.max_n, instance.n});

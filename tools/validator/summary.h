@@ -1,4 +1,4 @@
-// The figures a setter reads to judge a test's strength; one pass over the instance.
+// The figures a setter reads to judge a test's strength, from what the strict pass gathered.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/validator/edge_pairs.h"
 #include "tools/validator/instance.h"
 #include "tools/validator/strict_form.h"
 #include "tools/validator/tree_facts.h"
@@ -22,7 +21,7 @@ struct BoundReach {
 struct Summary {
   std::int64_t n, m, t;
   EdgePairs pairs;
-  TreeFacts tree;                                // filled in by the caller, from tree_facts()
+  TreeFacts tree;                                // filled in by the caller, from PathClimber
   std::optional<Span> values, weights, amounts;  // none for an empty list
   std::vector<BoundReach> bounds;                // in option order
 };

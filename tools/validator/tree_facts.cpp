@@ -1,45 +1,19 @@
-// The one place the validator drives the solver's phases and reads their tables.
+// Where the validator drives the solver's own phases; the climbs read the tables they leave.
 #include "tools/validator/tree_facts.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 #include "driver/driver.h"
 #include "graph/least_tree.h"
+#include "io/number_io.h"
 #include "segment/chain_climb.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
-
-// Climbs operations[first, last) and counts their segments and vertices; reads only tables that
-// no thread writes any more.
-TreeFacts climb_operations(const std::vector<Operation> &operations, std::size_t first,
-                           std::size_t last) {
-  TreeFacts facts;
-  Path paths[max_paths];
-  for (std::size_t done = first; done < last; done += max_paths) {
-    const int size = static_cast<int>(std::min<std::size_t>(max_paths, last - done));
-    for (int i = 0; i < size; ++i) {
-      paths[i].x = pos[operations[done + i].x];
-      paths[i].y = pos[operations[done + i].y];
-    }
-    climb(paths, size);
-    for (int i = 0; i < size; ++i) {
-      std::int64_t vertices = 0;
-      for (int k = 0; k < paths[i].count; ++k)
-        vertices += paths[i].segments[k].last - paths[i].segments[k].first + 1;
-      facts.segments += paths[i].count;
-      facts.most_segments = std::max<std::int64_t>(facts.most_segments, paths[i].count);
-      facts.path_vertices += vertices;
-      facts.longest_path = std::max(facts.longest_path, vertices);
-    }
-  }
-  return facts;
-}
-
-}  // namespace
 
 void build_solver_tree() {
   read_header();
@@ -50,32 +24,77 @@ void build_solver_tree() {
   load_chain_steps(pos);
 }
 
-TreeFacts tree_facts(const Instance &instance, int threads) {
-  const std::vector<Operation> &operations = instance.operations;
-  std::vector<TreeFacts> parts(static_cast<std::size_t>(threads));
-  std::vector<std::thread> workers;
-  for (int k = 0; k < threads; ++k) {
-    const std::size_t first = operations.size() * k / threads;
-    const std::size_t last = operations.size() * (k + 1) / threads;
-    auto work = [&, k, first, last] { parts[k] = climb_operations(operations, first, last); };
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error &) {
-      work();  // no thread to be had (a process or memory limit): this one climbs the part
-    }
+// Reads what is left in the pipe, so that a writer never waits on phases that have stopped.
+void drain(int descriptor) {
+  char rest[4096];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, rest, sizeof rest);
+    if (got == 0 || (got < 0 && errno != EINTR)) return;
   }
-  for (std::thread &worker : workers) worker.join();
+}
 
-  TreeFacts facts;
-  for (std::int32_t x = 1; x <= instance.n; ++x) {
-    facts.height = std::max<std::int64_t>(facts.height, deep[x]);
-    facts.heavy_chains += top[x] == x;
+}  // namespace
+
+// The reader is bound here, on the caller's thread, before any phase runs: the strict pass's
+// refusals take the input's name from it.
+SolverTree::SolverTree(const char *input_name) : name(input_name) {
+  input.bind(held.data(), 0, name);
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  input.bind(ends[0], name);
+  try {
+    builder = std::thread([this, from = ends[0]] {
+      try {
+        build_solver_tree();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      drain(from);
+      close(from);
+    });
+  } catch (const std::system_error &) {
+    close(ends[0]);
+    close(ends[1]);
+    input.bind(held.data(), 0, name);
+    return;
   }
-  for (const TreeFacts &part : parts) {
-    facts.segments += part.segments;
-    facts.most_segments = std::max(facts.most_segments, part.most_segments);
-    facts.path_vertices += part.path_vertices;
-    facts.longest_path = std::max(facts.longest_path, part.longest_path);
+  writing = ends[1];
+}
+
+SolverTree::~SolverTree() {
+  end_bytes();
+  if (builder.joinable()) builder.join();
+}
+
+void SolverTree::give(const char *data, std::size_t size) {
+  if (writing < 0) {
+    held.append(data, size);
+    return;
   }
-  return facts;
+  while (size > 0) {
+    const ssize_t put = ::write(writing, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    // The phases read the pipe to its end before they close it, so no write meets a closed
+    // pipe; one that fails all the same leaves them short of bytes, and their refusal is what
+    // finish() reports.
+    if (put < 0) return;
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+}
+
+void SolverTree::end_bytes() {
+  if (writing >= 0) close(writing);
+  writing = -1;
+}
+
+void SolverTree::finish() {
+  if (builder.joinable()) {
+    end_bytes();
+    builder.join();
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  input.bind(held.data(), held.size(), name);
+  build_solver_tree();
 }

@@ -1,11 +1,13 @@
-// Facts about the tree the solver builds, taken from the solver's own phases so that they are
-// those of its tree: its reading, Kruskal and heavy-path decomposition, then the chain climb of
-// every operation. O(m log m + t log n), the climbs shared among threads.
+// The facts of the very tree the solver builds: the solver's own reading, Kruskal and heavy-path
+// decomposition run on the bytes the strict pass has judged, on a thread of their own.
+// O(m log m); the text of the input is never held.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-#include "tools/validator/instance.h"
+#include <exception>
+#include <string>
+#include <thread>
 
 struct TreeFacts {
   std::int64_t height = 0;  // the largest depth below vertex 1
@@ -16,10 +18,31 @@ struct TreeFacts {
   std::int64_t longest_path = 0;
 };
 
-// Runs the solver's reading and tree phases on the input its reader is bound to. It writes only
-// the solver's own tables, so the strict pass may read the same bytes meanwhile.
-void build_solver_tree();
+// The solver's phases on a thread of their own, reading what give() hands them through a pipe,
+// so that they build the tree while the strict pass reads on. Where no thread or pipe can be
+// had, the bytes are held instead and the phases run in finish(). Only the solver's own tables
+// are written.
+class SolverTree {
+ public:
+  // `input_name` names the input in the phases' refusals; it must outlive this object.
+  explicit SolverTree(const char *input_name);
+  // Ends the bytes and waits for the phases, whatever they found.
+  ~SolverTree();
+  SolverTree(const SolverTree &) = delete;
+  SolverTree &operator=(const SolverTree &) = delete;
 
-// The facts of the tree build_solver_tree() left, for `instance`, the strict pass's reading of
-// the same input; the operations are climbed on `threads` threads.
-TreeFacts tree_facts(const Instance &instance, int threads);
+  // The next bytes of the header, the values and the edges, already judged.
+  void give(const char *data, std::size_t size);
+  // Ends the bytes and returns once the tree is built; a refusal of the phases (memory that
+  // cannot be had) escapes.
+  void finish();
+
+ private:
+  void end_bytes();
+
+  const char *name;
+  int writing = -1;  // the pipe's end that give() writes; -1 when the bytes are held
+  std::thread builder;
+  std::exception_ptr failure;
+  std::string held;
+};

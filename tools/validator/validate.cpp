@@ -1,28 +1,21 @@
 // The validator's command line: reads one instance strictly, never solves it, and reports its
 // verdict, its fragility warnings and a summary; about as fast as the solver's reading and tree.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "instance/instance.h"
 #include "io/fail.h"
-#include "io/number_io.h"
 #include "io/options.h"
 #include "tools/common/ranges.h"
-#include "tools/validator/fragility.h"
+#include "tools/validator/allowed.h"
+#include "tools/validator/drawing.h"
 #include "tools/validator/report.h"
-#include "tools/validator/strict_form.h"
-#include "tools/validator/summary.h"
-#include "tools/validator/tree_facts.h"
+#include "tools/validator/validation.h"
 
 namespace {
 
@@ -31,7 +24,8 @@ const Tool validator_tool = {
     "Checks that IN is an instance in the canonical layout, exactly as the generator\n"
     "(pathmax-gen) writes it without --noise, within the solver's limits and any\n"
     "bounds given below; never solves it. With no IN, reads \"9.in\" in the working\n"
-    "directory, as the solver does; IN \"-\" is standard input.\n"
+    "directory, as the solver does; IN \"-\" is standard input. The bytes are judged\n"
+    "as they arrive.\n"
     "\n"
     "An input that breaks a rule gets one line on standard error, naming the first\n"
     "rule broken with its line and column. A valid one gets its verdict on standard\n"
@@ -51,21 +45,34 @@ const Tool validator_tool = {
     "      --no-parallel-edges  refuse an edge that joins the same two vertices as an\n"
     "                           earlier one\n"
     "      --strict             make every warning an error\n"
+    "      --allow=W[,W]        with --strict, let warning W through: 'unique' (the\n"
+    "                           spanning tree), 'wrap' (the 64-bit limit)\n"
+    "      --kattis             read standard input and exit 42 when it is valid, 43\n"
+    "                           when not, as Kattis-style judges run input validators\n"
     "      --json               print the verdict and the summary as one JSON object\n"
     "                           on standard output, an invalid input included\n"
+    "      --dot                draw a valid instance of up to 500 vertices as a\n"
+    "                           Graphviz graph on standard output instead of the\n"
+    "                           report\n"
+    "      --op=K               with --dot, draw operation K's path thick\n"
     "      --help               show this help and exit\n"
     "      --version            show the version and exit\n"
     "\n"
     "Exit status: 0 the input is valid; 1 it breaks a rule (or, with --strict, draws\n"
     "a warning); 2 a file cannot be opened, read or written; 3 the command line\n"
-    "cannot be followed; 4 the input needs more memory than the validator may take.\n",
+    "cannot be followed; 4 the input needs more memory than the validator may take.\n"
+    "With --kattis, 42 stands for 0 and 43 for 1.\n",
     with_range_options({{"max-n", 0, "N"},
                         {"max-m", 0, "M"},
                         {"max-t", 0, "T"},
                         {"no-self-loops", 0, nullptr},
                         {"no-parallel-edges", 0, nullptr},
                         {"strict", 0, nullptr},
-                        {"json", 0, nullptr}}),
+                        {"allow", 0, "W"},
+                        {"kattis", 0, nullptr},
+                        {"json", 0, nullptr},
+                        {"dot", 0, nullptr},
+                        {"op", 0, "K"}}),
 };
 
 std::optional<std::int64_t> given(const CommandLine &line, const char *name, std::int64_t low) {
@@ -87,77 +94,68 @@ SetterBounds setter_bounds(const CommandLine &line) {
   return bounds;
 }
 
-// The whole input in memory: the strict pass and the solver's phases both read it.
-std::string load(const std::string &operand, const char *name) {
-  const int descriptor = operand == "-" ? 0 : open(operand.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) fail_file(name, "cannot be opened: %s", std::strerror(errno));
-  std::string text;
-  struct stat status;
-  std::size_t chunk = 1 << 20;
-  if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
-    chunk = static_cast<std::size_t>(status.st_size) + 1;
-  std::size_t used = 0;
-  for (;;) {
-    if (used == text.size()) text.resize(used + chunk);
-    const ssize_t got = ::read(descriptor, &text[used], text.size() - used);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail_file(name, "cannot be read: %s", std::strerror(errno));
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-  }
-  text.resize(used);
-  if (descriptor != 0) close(descriptor);
-  return text;
-}
+// Kattis-style judges take 42 for a valid input and 43 for an invalid one.
+constexpr int kattis_valid = 42, kattis_invalid = 43;
 
-int climb_threads() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u));
+int open_input(const std::string &operand, const char *name) {
+  if (operand == "-") return 0;
+  const int descriptor = open(operand.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) fail_file(name, "cannot be opened: %s", std::strerror(errno));
+  return descriptor;
 }
 
 int run(int argc, char **argv) {
   const CommandLine line = read_command_line(validator_tool, argc, argv);
   const SetterBounds bounds = setter_bounds(line);
-  if (line.operands.size() > 1) fail_usage("the validator reads one input");
+  const AllowedWarnings allowed = allowed_warnings(line);
   const bool json = line.last("json") != nullptr, strict = line.last("strict") != nullptr;
-  const std::string operand = line.operands.empty() ? default_input : line.operands[0];
+  const bool kattis = line.last("kattis") != nullptr, dot = line.last("dot") != nullptr;
+  const GivenOption *op = line.last("op");
+  const std::int64_t operation_number = op != nullptr ? integer_value(*op, 1, INT64_MAX) : 0;
+  if (op != nullptr && !dot) fail_usage("--op marks an operation in a picture and needs --dot");
+  if (dot && json) fail_usage("--dot and --json both write standard output; give one");
+  if (line.last("allow") != nullptr && !strict)
+    fail_usage("--allow lets a warning through --strict and needs it");
+  if (kattis && !line.operands.empty()) fail_usage("--kattis reads standard input, not a file");
+  if (line.operands.size() > 1) fail_usage("the validator reads one input");
+  const std::string operand = kattis                  ? "-"
+                              : line.operands.empty() ? default_input
+                                                      : line.operands[0];
   const std::string name = operand == "-" ? "standard input" : operand;
 
-  const std::string text = load(operand, name.c_str());
+  const int descriptor = open_input(operand, name.c_str());
   try {
-    // The solver's reader takes the same bytes, and refusals name the input through it.
-    input.bind(text.data(), text.size(), name.c_str());
-    // The solver's phases build their tree while the strict pass reads. Should the strict pass
-    // refuse, the future's destructor waits for them and drops whatever they found.
-    std::future<void> solver_tree;
-    try {
-      solver_tree = std::async(std::launch::async, build_solver_tree);
-    } catch (const std::system_error &) {
-      // No thread to be had (a process or memory limit): the tree is built when it is needed.
-      solver_tree = std::async(std::launch::deferred, build_solver_tree);
-    }
-    const Instance instance = read_strict(text, bounds);
-    const Fragility fragility = assess_fragility(instance);
-    if (strict && !fragility.warnings.empty())
-      fail_input("%s", fragility.warnings.front().message.c_str());
-    Summary summary = summarize(instance, bounds);
-    solver_tree.get();
-    summary.tree = tree_facts(instance, climb_threads());
-    (json ? print_json : print_text)(stdout, name, fragility, summary);
+    Validation validation;
+    Picture picture;
+    if (dot)
+      picture = validate_and_draw(descriptor, name.c_str(), bounds, operation_number, validation);
+    else
+      validation = validate_input(descriptor, name.c_str(), bounds);
+    if (strict)
+      for (const Warning &warning : validation.fragility.warnings)
+        if (!allowed.allows(warning)) fail_input("%s", warning.message.c_str());
+    if (dot)
+      write_dot(stdout, picture);
+    else
+      (json ? print_json : print_text)(stdout, name, validation.fragility, validation.summary);
   } catch (const Refusal &refusal) {
-    if (!json || refusal.status != exit_bad_input) throw;
-    print_json_refusal(stdout, name, refusal.what());
-    return refusal.status;
+    if (refusal.status != exit_bad_input || (!json && !kattis)) throw;
+    if (json)
+      print_json_refusal(stdout, name, refusal.what());
+    else
+      std::fprintf(stderr, "%s\n", refusal.what());
+    return kattis ? kattis_invalid : refusal.status;
   }
-  return 0;
+  if (descriptor != 0) close(descriptor);
+  return kattis ? kattis_valid : 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   return run_tool(
-      [](int argc, char **argv) {
-        const int status = run(argc, argv);
+      [](int count, char **arguments) {
+        const int status = run(count, arguments);
         finish_standard_output();
         return status;
       },

@@ -14,11 +14,12 @@ wide magnitude(std::int64_t x) {
 
 }  // namespace
 
-WrapBound wrap_bound(const Instance &instance) {
-  wide largest = 0, amounts = 0;
-  for (std::int64_t value : instance.values) largest = std::max(largest, magnitude(value));
-  for (const Operation &op : instance.operations) amounts += magnitude(op.z);
-  const wide bound = largest + amounts;
+void Magnitudes::value(std::int64_t x) { largest_value = std::max(largest_value, magnitude(x)); }
+
+void Magnitudes::amount(std::int64_t z) { amounts += magnitude(z); }
+
+WrapBound wrap_bound(const Magnitudes &magnitudes) {
+  const wide bound = magnitudes.largest_value + magnitudes.amounts;
   // Each path maximum is added to a total below mod in magnitude before the remainder is taken.
   return {bound, bound + (mod - 1) >= wide{1} << 63};
 }

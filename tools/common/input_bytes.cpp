@@ -1,0 +1,41 @@
+// Reads as little ahead as a pipe gives at once, so that a broken first byte is judged before
+// the writer sends more.
+#include "tools/common/input_bytes.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "io/fail.h"
+
+InputBytes::InputBytes(int from, const char *input_name)
+    : descriptor(from), name(input_name), start(buffer), cur(buffer), end(buffer), handed(buffer) {}
+
+InputBytes::InputBytes(const std::string &text)
+    : start(text.data()), cur(start), end(start + text.size()), handed(start) {}
+
+void InputBytes::tap(Tap tap) {
+  handed = cur;
+  handing = std::move(tap);
+}
+
+void InputBytes::untap() {
+  if (handing && cur != handed) handing(handed, static_cast<std::size_t>(cur - handed));
+  handing = nullptr;
+}
+
+bool InputBytes::refill() {
+  if (descriptor < 0) return false;
+  if (handing && end != handed) handing(handed, static_cast<std::size_t>(end - handed));
+  consumed += end - start;
+  for (;;) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail_file(name, "cannot be read: %s", std::strerror(errno));
+    start = cur = handed = buffer;
+    end = buffer + got;
+    return got > 0;
+  }
+}

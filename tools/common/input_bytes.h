@@ -1,0 +1,48 @@
+// A stream read as it arrives: a 64 KiB buffer refilled from a descriptor, or bytes in memory.
+// Bytes already taken can be handed on, chunk by chunk, to whoever else reads them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class InputBytes {
+ public:
+  static constexpr int end_of_input = -1;
+  using Tap = std::function<void(const char *data, std::size_t size)>;
+
+  // Reads `from` as it goes; a read that fails is refused as a file error naming `input_name`,
+  // which must outlive the reading.
+  InputBytes(int from, const char *input_name);
+  // Reads `text`, which must stay in place while it is read.
+  explicit InputBytes(const std::string &text);
+  InputBytes(const InputBytes &) = delete;
+  InputBytes &operator=(const InputBytes &) = delete;
+
+  // The next byte (0 to 255) without taking it, or end_of_input.
+  int peek() {
+    if (cur == end && !refill()) return end_of_input;
+    return static_cast<unsigned char>(*cur);
+  }
+  // Takes the byte peek() showed.
+  void skip() { ++cur; }
+  // Bytes taken so far.
+  std::int64_t offset() const { return consumed + (cur - start); }
+
+  // From now on every byte taken is handed to `tap`, at the latest when the buffer moves on.
+  void tap(Tap tap);
+  // Hands over the bytes taken since the last hand-over and stops handing them on.
+  void untap();
+
+ private:
+  bool refill();
+
+  int descriptor = -1;  // -1 for bytes in memory
+  const char *name = "";
+  const char *start, *cur, *end;
+  std::int64_t consumed = 0;  // bytes before `start`
+  const char *handed;         // where the bytes not yet handed to the tap begin
+  Tap handing;
+  char buffer[1 << 16];
+};
