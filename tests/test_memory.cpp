@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support.h"
@@ -37,12 +35,9 @@ LimitedRun run_limited(const std::string &input, long long kib) {
 
 TEST(Memory, TheExampleRunsInFortyMegabytes) {
   SKIP_UNDER_SANITIZER();
-  std::ifstream file(EXAMPLE_PATH, std::ios::binary);
-  std::ostringstream example;
-  example << file.rdbuf();
-  const LimitedRun run = run_limited(example.str(), 40 * 1024);
+  const LimitedRun run = run_limited(worked_instance(), 40 * 1024);
   EXPECT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(run.answer, solve_in_process(example.str()));
+  EXPECT_EQ(run.answer, worked_answer);
 }
 
 TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {

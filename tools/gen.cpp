@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "instance/instance.h"
+#include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
 
@@ -217,7 +217,8 @@ class OutputBuffer {
 // its own generator so a noisy run carries exactly the numbers of a plain run.
 class Emitter {
  public:
-  Emitter(OutputBuffer &out, bool noise, uint64_t &seeder) : out(out), noise(noise), rng(seeder) {}
+  Emitter(OutputBuffer &sink, bool noisy, uint64_t &seeder)
+      : out(sink), noise(noisy), rng(seeder) {}
 
   // `plain_separator` follows the number in plain mode; noise mode ignores it.
   void number(int64_t value, char plain_separator) {
@@ -618,8 +619,8 @@ void write_instance(const Options &options) {
 
 int main(int argc, char **argv) {
   return run_tool(
-      [](int argc, char **argv) {
-        write_instance(read_options(argc, argv));
+      [](int count, char **arguments) {
+        write_instance(read_options(count, arguments));
         return 0;
       },
       argc, argv);

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <thread>
 
-#include "instance/instance.h"
+#include "instance/limits.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/options.h"
@@ -166,8 +166,8 @@ int run(int argc, char **argv) {
 
 int main(int argc, char **argv) {
   return run_tool(
-      [](int argc, char **argv) {
-        const int status = run(argc, argv);
+      [](int count, char **arguments) {
+        const int status = run(count, arguments);
         finish_standard_output();
         return status;
       },
