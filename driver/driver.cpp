@@ -77,9 +77,16 @@ void read_header() {
                  static_cast<long long>(i), static_cast<long long>(n));
 }
 
-void solve_instance() {
-  read_header();
-  least_tree.solve();
-  link_cut_tree.solve();
-  segment_tree.solve();
+void run_phases(Phase first, Phase last) {
+  using Step = void (*)();
+  static const Step steps[] = {
+      read_header,
+      [] { least_tree.solve(); },
+      [] { link_cut_tree.solve(); },
+      [] { segment_tree.solve(); },
+  };
+  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
+    steps[phase]();
 }
+
+void solve_instance() { run_phases(Phase::header, Phase::path_operations); }

@@ -16,9 +16,7 @@
 #include <stdexcept>
 
 #include "driver/driver.h"
-#include "graph/least_tree.h"
 #include "io/number_io.h"
-#include "tree/link_cut_tree.h"
 
 ScratchDirectory::ScratchDirectory() {
   char pattern[] = "/tmp/solver-test-XXXXXX";
@@ -141,8 +139,7 @@ void build_tree(std::int64_t vertices, const std::string &edges) {
   m = vertices - 1;
   allocate_tables();
   feed(edges);
-  least_tree.solve();
-  link_cut_tree.solve();
+  run_phases(Phase::spanning_tree, Phase::decomposition);
 }
 
 void feed(const std::string &text) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "graph/least_tree.h"
 #include "segment/chain_climb.h"
 #include "tree/link_cut_tree.h"
 
@@ -42,9 +41,7 @@ TreeFacts climb_operations(const std::vector<Operation> &operations, std::size_t
 }  // namespace
 
 void build_solver_tree() {
-  read_header();
-  least_tree.solve();
-  link_cut_tree.solve();
+  run_phases(Phase::header, Phase::decomposition);
   // The climb carries the segment-tree node of each position along; only positions count here,
   // so the position table stands in for the leaves.
   load_chain_steps(pos);
