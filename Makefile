@@ -1,6 +1,7 @@
 # The commands a user needs; CMake does the building underneath.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+CHECK_BUILD := build-check
 FUZZ_BUILD := build-fuzz
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
@@ -21,7 +22,7 @@ FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 RECONFIGURE = @if [ -f $(BUILD)/CMakeCache.txt ]; then cmake $(BUILD); \
 	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; fi
 
-.PHONY: all run test sanitize bench stress fuzz install package clean
+.PHONY: all run test sanitize bench stress fuzz install package clean format-check
 .PHONY: deps deps-install deps-package deps-test deps-fuzz configure-tests
 
 # A first `make` sets $(BUILD) up for the solver and the generator alone; the targets that need the
@@ -36,16 +37,25 @@ run: all
 	@dir=$$(mktemp -d) && cp examples/9.in "$$dir/" && (cd "$$dir" && "$(CURDIR)/$(BUILD)/solver") \
 	  && cat "$$dir/9.out" && echo && rm -rf "$$dir"
 
+# The suite in the optimized build that is benchmarked, installed and packaged (NDEBUG), then in
+# a checking build of its own where every assert is on and a warning is an error.
 test: configure-tests
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON
+	cmake --build $(CHECK_BUILD) -j$(JOBS)
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first
 # report. Configured every time, so a help2man installed since the first run is found.
 sanitize: deps-test
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# Fails, naming the files, when a source is not as clang-format (.clang-format) would write it.
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # Wall-clock medians, peak memory and a phase-by-phase profile on five standard instances.
 bench: configure-tests
@@ -104,4 +114,4 @@ deps-fuzz:
 	$(call install_missing,$(FUZZ_PACKAGES))
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

@@ -19,7 +19,6 @@
 
 #include "cli/job.h"
 #include "io/fail.h"
-#include "io/processors.h"
 
 namespace {
 

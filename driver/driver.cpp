@@ -47,8 +47,10 @@ void allocate_tables() {
                 static_cast<long long>((block_size + 999999) / 1000000));
   }
   // The tables are far larger than what the TLB maps in 4 KiB pages; 2 MiB pages spare most
-  // of the page walks that random node accesses would cost.
+  // of the page walks that random node accesses would cost. Elsewhere the pages stay small.
+#ifdef MADV_HUGEPAGE
   madvise(block, block_size, MADV_HUGEPAGE);
+#endif
   Arena arena(static_cast<unsigned char *>(block));
   lay_out(arena);
 }
