@@ -508,6 +508,31 @@ TEST(CommandLine, RefusesStandardOutputThatIsTheInput) {
   }
 }
 
+// `solver IN | true`: a reader that has gone ends the solver by SIGPIPE, silently, as it ends a
+// Unix filter.
+TEST(CommandLine, ClosedPipeOnStandardOutputEndsBySignal) {
+  ScratchDirectory directory;
+  directory.write("a.in", worked);
+  int answer[2], error[2];
+  ASSERT_EQ(pipe(answer), 0);
+  ASSERT_EQ(pipe(error), 0);
+  close(answer[0]);
+  const pid_t child = start_solver({"a.in"}, directory.path(), [&] {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(answer[1], 1);
+    dup2(error[1], 2);
+  });
+  close(answer[1]);
+  close(error[1]);
+  char bytes[256];
+  const ssize_t got = ::read(error[0], bytes, sizeof bytes);
+  close(error[0]);
+  int raw = 0;
+  ASSERT_TRUE(ended_in_time(child, raw));
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGPIPE) << raw;
+  EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), "");
+}
+
 // Started with SIGCHLD ignored (as some harnesses do), a batch must still see its children end.
 TEST(CommandLine, BatchEndsWithChildSignalsIgnored) {
   ScratchDirectory directory;
