@@ -391,6 +391,23 @@ TEST(CommandLine, TraceFollowsTheModelLineByLine) {
   }
 }
 
+// A trace on standard output streams: a run refused part-way through the operations may have
+// printed some of its lines, but only lines of the whole trace, in order.
+TEST(CommandLine, StreamedTraceOfAFailedRunIsAPrefix) {
+  const std::string instance = generate("--n=100 --t=5000 --seed=2");
+  std::string whole_trace;
+  model_answer(instance, &whole_trace);
+  const std::string cut_instance = instance.substr(0, instance.size() * 9 / 10);
+  ScratchDirectory directory;
+  directory.write("cut.in", cut_instance);
+  const ProcessRun run = run_in(directory, {"--trace=-", "-o", "answer", "cut.in"});
+  EXPECT_EQ(run.status, 1) << run.error;
+  EXPECT_EQ(directory.read("answer"), "");
+  EXPECT_LT(run.out.size(), whole_trace.size());
+  EXPECT_EQ(whole_trace.compare(0, run.out.size(), run.out), 0) << "not a prefix of the trace";
+  EXPECT_TRUE(run.out.empty() || run.out.back() == '\n');
+}
+
 // A "9.in" that is a FIFO blocks at open until a writer comes; by then no earlier answer may be
 // left in "9.out", so that a run killed while it waits leaves none.
 TEST(CommandLine, OutputIsTruncatedBeforeABlockingInputOpens) {
