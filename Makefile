@@ -1,6 +1,7 @@
 # The commands a user needs; CMake does the building underneath.
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+CHECK_BUILD := build-check
 FUZZ_BUILD := build-fuzz
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
@@ -33,7 +34,7 @@ require = $(eval verdict := $(shell "$(CURDIR)/setup/require" $(foreach p,$(1),'
 RECONFIGURE = @if [ -f $(BUILD)/CMakeCache.txt ]; then cmake $(BUILD); \
 	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; fi
 
-.PHONY: all run test check sanitize bench stress fuzz install uninstall package clean
+.PHONY: all run test check sanitize bench stress fuzz install uninstall package clean format-check
 .PHONY: deps deps-install deps-package deps-test deps-fuzz configure-tests
 
 # A first `make` sets $(BUILD) up for the solver and the generator alone; the targets that need the
@@ -48,9 +49,14 @@ run: all
 	@dir=$$(mktemp -d) && cp examples/9.in "$$dir/" && (cd "$$dir" && "$(CURDIR)/$(BUILD)/solver") \
 	  && cat "$$dir/9.out" && echo && rm -rf "$$dir"
 
+# The suite in the optimized build that is benchmarked, installed and packaged (NDEBUG), then in
+# a checking build of its own where every assert is on and a warning is an error.
 test: configure-tests
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON
+	cmake --build $(CHECK_BUILD) -j$(JOBS)
+	cd $(CHECK_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The GNU name for the tests.
 check: test
@@ -58,9 +64,13 @@ check: test
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first
 # report. Configured every time, so a help2man installed since the first run is found.
 sanitize: deps-test
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# Fails, naming the files, when a source is not as clang-format (.clang-format) would write it.
+format-check:
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # Wall-clock medians, peak memory and a phase-by-phase profile on five standard instances.
 bench: configure-tests
@@ -115,4 +125,4 @@ deps-fuzz:
 	$(call require,$(FUZZ_PACKAGES))
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

@@ -14,12 +14,9 @@
 
 #include "driver/driver.h"
 #include "graph/edge_sort.h"
-#include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "segment/path_operations.h"
-#include "segment/segment_tree.h"
-#include "tree/link_cut_tree.h"
 
 namespace {
 
@@ -27,14 +24,6 @@ std::string text;  // the whole instance, loaded once
 
 // Points the reader at the first byte of the instance, as the solver's own start does.
 void rewind_input() { input.bind(text.data(), text.size(), "instance"); }
-
-using Step = void (*)();
-const Step pipeline[] = {
-    read_header,
-    [] { least_tree.solve(); },
-    [] { link_cut_tree.solve(); },
-    [] { segment_tree.solve(); },
-};
 
 void read_everything(benchmark::State &state) {
   for (auto _ : state) {
@@ -71,14 +60,15 @@ void edge_sort(benchmark::State &state) {
   }
 }
 
-// Step `last` of the pipeline, after steps 0 to last - 1 untimed.
-void phase(benchmark::State &state, int last) {
+// Phase `timed` alone, after the phases before it untimed.
+void phase(benchmark::State &state, Phase timed) {
+  const Phase before = static_cast<Phase>(static_cast<int>(timed) - 1);
   for (auto _ : state) {
     state.PauseTiming();
     rewind_input();
-    for (int i = 0; i < last; ++i) pipeline[i]();
+    run_phases(Phase::header, before);
     state.ResumeTiming();
-    pipeline[last]();
+    run_phases(timed, timed);
   }
 }
 
@@ -86,7 +76,7 @@ void phase(benchmark::State &state, int last) {
 // instance; on one that can wrap, the line above already took it.
 void exact_phase(benchmark::State &state) {
   regime_choice = Regime::exact;
-  phase(state, 3);
+  phase(state, Phase::path_operations);
   regime_choice = Regime::decide;
 }
 
@@ -145,9 +135,9 @@ int main(int argc, char **argv) {
   std::vector<benchmark::internal::Benchmark *> all = {
       benchmark::RegisterBenchmark("read", read_everything),
       benchmark::RegisterBenchmark("edge_sort", edge_sort),
-      benchmark::RegisterBenchmark("least_tree", phase, 1),
-      benchmark::RegisterBenchmark("link_cut_tree", phase, 2),
-      benchmark::RegisterBenchmark("segment_tree", phase, 3),
+      benchmark::RegisterBenchmark("least_tree", phase, Phase::spanning_tree),
+      benchmark::RegisterBenchmark("link_cut_tree", phase, Phase::decomposition),
+      benchmark::RegisterBenchmark("segment_tree", phase, Phase::path_operations),
       benchmark::RegisterBenchmark("segment_tree_exact", exact_phase),
   };
   for (benchmark::internal::Benchmark *each : all)

@@ -1,11 +1,12 @@
 // The batch runner: one fork per instance, at most `jobs` children at a time.
 #include "cli/batch.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if __has_include(<sys/prctl.h>)
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +19,6 @@
 
 #include "cli/job.h"
 #include "io/fail.h"
-#include "io/options.h"
-#include "io/processors.h"
 
 namespace {
 
@@ -32,14 +31,23 @@ struct Running {
 
 // A message as one write, so that lines of children finishing together do not interleave.
 void say(const std::string &line) {
-  const std::string text = line + "\n";
+  const std::string text = printable(line) + "\n";
   if (::write(2, text.data(), text.size()) < 0) return;  // nowhere left to report to
+}
+
+// Asks the kernel to end this process when the batch ends, where it can (Linux); false when
+// the batch has already gone.
+bool die_with(pid_t batch) {
+#ifdef PR_SET_PDEATHSIG
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) return false;
+#endif
+  return getppid() == batch;
 }
 
 // The child's whole life: solve one instance and leave with its status. It dies with the
 // batch, so that a harness that ends the batch ends its work too.
 [[noreturn]] void solve_in_child(const Job &job, pid_t batch) {
-  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != batch) _exit(exit_file_error);
+  if (!die_with(batch)) _exit(exit_file_error);
   int status = 0;
   try {
     run_job(job);
@@ -54,19 +62,23 @@ void say(const std::string &line) {
 // one of its inputs.
 void check_answers(const std::vector<std::string> &inputs, const std::string &directory) {
   std::set<std::string> answers;
-  std::set<std::pair<dev_t, ino_t>> input_files;
+  std::map<std::pair<dev_t, ino_t>, const std::string *> input_files;
   for (const std::string &input : inputs) {
     if (input == standard_stream) fail_usage("a batch reads files, not standard input");
     const std::string answer = answer_path(directory, input);
     if (!answers.insert(answer).second)
       fail_usage("two inputs would share the answer file " + answer);
     struct stat found;
-    if (stat(input.c_str(), &found) == 0) input_files.insert({found.st_dev, found.st_ino});
+    if (stat(input.c_str(), &found) == 0)
+      input_files.insert({{found.st_dev, found.st_ino}, &input});
   }
   for (const std::string &answer : answers) {
     struct stat found;
-    if (stat(answer.c_str(), &found) == 0 && input_files.count({found.st_dev, found.st_ino}))
-      fail_usage("the answer file " + answer + " is one of the inputs");
+    if (stat(answer.c_str(), &found) != 0) continue;
+    const auto same = input_files.find({found.st_dev, found.st_ino});
+    if (same != input_files.end())
+      fail_file(answer.c_str(), "is the input %s itself, and is left as it is",
+                same->second->c_str());
   }
 }
 
@@ -95,20 +107,20 @@ int run_batch(const std::vector<std::string> &inputs, const std::string &directo
   std::signal(SIGCHLD, SIG_DFL);
   const pid_t batch = getpid();
   std::map<pid_t, Running> running;
-  std::size_t next = 0;
+  std::size_t next_input = 0;
   int worst = 0;
-  while (next < inputs.size() || !running.empty()) {
-    while (next < inputs.size() && running.size() < static_cast<std::size_t>(jobs)) {
-      const Job job{inputs[next], answer_path(directory, inputs[next]), std::nullopt};
+  while (next_input < inputs.size() || !running.empty()) {
+    while (next_input < inputs.size() && running.size() < static_cast<std::size_t>(jobs)) {
+      const Job job{inputs[next_input], answer_path(directory, inputs[next_input]), std::nullopt};
       const pid_t child = fork();
       if (child == 0) solve_in_child(job, batch);
       if (child > 0) {
-        running[child] = {inputs[next++], Clock::now()};
+        running[child] = {inputs[next_input++], Clock::now()};
         continue;
       }
       // Out of processes for now: wait for a running one to end, or give this input up.
       if (!running.empty()) break;
-      say(inputs[next++] + ": cannot be solved: " + std::strerror(errno));
+      say(inputs[next_input++] + ": cannot be solved: " + std::strerror(errno));
       worst = std::max(worst, exit_file_error);
     }
     if (running.empty()) continue;

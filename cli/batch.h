@@ -11,7 +11,7 @@ std::string answer_path(const std::string &directory, const std::string &input);
 
 // Solves every input into `directory` (created when missing), `jobs` at once, and prints one
 // line per instance on standard error: "<input>: ok <seconds> s", or its refusal. Returns 0
-// when every instance was solved, otherwise the largest status of a failed one. Refused with
-// exit_usage before anything is solved when two inputs would share an answer file, or an
-// answer file is one of the inputs.
+// when every instance was solved, otherwise the largest status of a failed one. Refused before
+// anything is solved when two inputs would share an answer file (exit_usage), or an answer
+// file is one of the inputs (exit_file_error, naming the answer file).
 int run_batch(const std::vector<std::string> &inputs, const std::string &directory, int jobs);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -39,13 +40,25 @@ bool same_file(const struct stat &a, const struct stat &b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Refuses to truncate a file that is the input itself: that would lose the instance.
+// Refuses to write into a file that is the input itself: that would lose the instance, or, on
+// standard output (`>> IN`), append to it. A terminal may be standard input and output both.
 void check_not_input(const std::string &path, const std::string &input) {
-  struct stat written, read;
-  if (!is_standard(path) && identify(path, 1, written) && identify(input, 0, read) &&
-      same_file(written, read))
+  struct stat written, taken;
+  if (identify(path, 1, written) && identify(input, 0, taken) && same_file(written, taken) &&
+      (!is_standard(path) || S_ISREG(written.st_mode)))
     fail_file(shown_output(path).c_str(), "is the input %s itself, and is left as it is",
               shown_input(input).c_str());
+}
+
+// An input that is not there or may not be read is refused before any answer file is created,
+// so that a batch given a pattern that matched nothing leaves no answer behind; an earlier
+// answer is emptied all the same. Asks without opening, which could block on a FIFO.
+void check_readable(const Job &job) {
+  if (is_standard(job.input) || access(job.input.c_str(), R_OK) == 0) return;
+  const int error = errno;
+  empty_file(job.output);
+  if (job.trace) empty_file(*job.trace);
+  fail_file(job.input.c_str(), "cannot be opened: %s", std::strerror(error));
 }
 
 // Refuses a trace that would go where the answer goes: their lines would mix in one file.
@@ -77,21 +90,8 @@ int open_input(const std::string &path) {
   return descriptor;
 }
 
-// A full disk or a file-size limit shows only at the final flush or close; the file is not
-// complete before both succeed. Returns the error, 0 when there was none.
-int finish(std::FILE *file) {
-  errno = 0;
-  const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-  const int flush_error = errno;
-  if (file == stdout) return flushed ? 0 : flush_error;
-  const bool closed = std::fclose(file) == 0;
-  return !flushed ? flush_error : closed ? 0 : errno;
-}
-
 void complete(std::FILE *&file, const std::string &path) {
-  const int error = finish(std::exchange(file, nullptr));
-  if (error != 0)
-    fail_file(shown_output(path).c_str(), "cannot be written: %s", std::strerror(error));
+  finish_stream(std::exchange(file, nullptr), shown_output(path).c_str());
 }
 
 }  // namespace
@@ -104,14 +104,24 @@ void empty_file(const std::string &path) {
 }
 
 void run_job(const Job &job) {
+  const std::string input_shown = shown_input(job.input);
+  set_input_name(input_shown);
   check_not_input(job.output, job.input);
   if (job.trace) check_not_input(*job.trace, job.input);
+  check_readable(job);
   // An answer for standard output is held in memory until the run has succeeded: a stream
   // cannot take back what it was given, and a failed run must leave no answer.
   char *held = nullptr;
   std::size_t held_size = 0;
   const bool holding = is_standard(job.output);
   std::vector<const std::string *> created;  // only these are emptied on failure
+  const auto abandon = [&] {
+    for (std::FILE **file : {&output, &trace})
+      if (*file != nullptr && *file != stdout) std::fclose(*file);
+    output = trace = nullptr;
+    for (const std::string *path : created) empty_file(*path);
+    std::free(held);
+  };
   try {
     output = holding ? open_memstream(&held, &held_size) : create(job.output);
     if (output == nullptr)
@@ -122,9 +132,8 @@ void run_job(const Job &job) {
       trace = create(*job.trace);
       created.push_back(&*job.trace);
     }
-    const std::string input_name = shown_input(job.input);
     const int descriptor = open_input(job.input);
-    input.bind(descriptor, input_name.c_str());
+    input.bind(descriptor, input_shown.c_str());
     solve_instance();
     if (!is_standard(job.input)) close(descriptor);
     if (job.trace) complete(trace, *job.trace);
@@ -135,12 +144,13 @@ void run_job(const Job &job) {
     }
     complete(output, job.output);
   } catch (const Refusal &) {
-    for (std::FILE **file : {&output, &trace})
-      if (*file != nullptr && *file != stdout) std::fclose(*file);
-    output = trace = nullptr;
-    for (const std::string *path : created) empty_file(*path);
-    std::free(held);
+    abandon();
     throw;
+  } catch (const std::bad_alloc &) {
+    // Memory a pipe's kept bytes or a stream's buffer could not have: named like any refusal,
+    // so that a batch's line says which instance it was.
+    abandon();
+    fail_memory("the memory it needs cannot be allocated");
   }
   std::free(held);
 }

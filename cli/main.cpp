@@ -6,7 +6,7 @@
 
 #include "cli/batch.h"
 #include "cli/job.h"
-#include "driver/driver.h"
+#include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
 #include "io/processors.h"

@@ -47,8 +47,10 @@ void allocate_tables() {
                 static_cast<long long>((block_size + 999999) / 1000000));
   }
   // The tables are far larger than what the TLB maps in 4 KiB pages; 2 MiB pages spare most
-  // of the page walks that random node accesses would cost.
+  // of the page walks that random node accesses would cost. Elsewhere the pages stay small.
+#ifdef MADV_HUGEPAGE
   madvise(block, block_size, MADV_HUGEPAGE);
+#endif
   Arena arena(static_cast<unsigned char *>(block));
   lay_out(arena);
 }
@@ -77,9 +79,16 @@ void read_header() {
                  static_cast<long long>(i), static_cast<long long>(n));
 }
 
-void solve_instance() {
-  read_header();
-  least_tree.solve();
-  link_cut_tree.solve();
-  segment_tree.solve();
+void run_phases(Phase first, Phase last) {
+  using Step = void (*)();
+  static const Step steps[] = {
+      read_header,
+      [] { least_tree.solve(); },
+      [] { link_cut_tree.solve(); },
+      [] { segment_tree.solve(); },
+  };
+  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
+    steps[phase]();
 }
+
+void solve_instance() { run_phases(Phase::header, Phase::path_operations); }

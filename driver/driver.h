@@ -12,5 +12,13 @@ void allocate_tables();
 // tables cannot hold.
 void read_header();
 
-// Reads the whole instance from `input` and writes the answer to `output`.
+// The phases of a solve, in the order they run: each reads the input where the one before it
+// stopped, and the tables the ones before it filled.
+enum class Phase { header, spanning_tree, decomposition, path_operations };
+
+// Runs the phases from `first` to `last`, both included, in their order. Starting past the
+// header needs n and m set and allocate_tables() called.
+void run_phases(Phase first, Phase last);
+
+// Reads the whole instance from `input` and writes the answer to `output`: every phase.
 void solve_instance();

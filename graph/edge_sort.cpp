@@ -26,16 +26,16 @@ side *sort_edges(side *edges, side *spare, side *other_spare, std::int64_t count
   static std::int64_t histogram[digits][buckets];
   std::fill(&histogram[0][0], &histogram[0][0] + digits * buckets, 0);
   for (std::int64_t i = 1; i <= count; ++i)
-    for (int d = 0; d < digits; ++d) ++histogram[d][digit(key(edges[i]), d)];
-  side *from = edges, *to = spare;
-  for (int d = 0; d < digits; ++d) {
-    std::int64_t *start = histogram[d];
-    if (start[digit(key(edges[1]), d)] == count) continue;
-    std::int64_t next = 1;
-    for (std::uint64_t b = 0; b < buckets; ++b) next += std::exchange(start[b], next);
-    for (std::int64_t i = 1; i <= count; ++i) to[start[digit(key(from[i]), d)]++] = from[i];
-    from = to;
-    to = to == spare ? other_spare : spare;
+    for (int place = 0; place < digits; ++place) ++histogram[place][digit(key(edges[i]), place)];
+  side *from = edges, *into = spare;
+  for (int place = 0; place < digits; ++place) {
+    std::int64_t *start = histogram[place];
+    if (start[digit(key(edges[1]), place)] == count) continue;
+    std::int64_t slot = 1;
+    for (std::uint64_t b = 0; b < buckets; ++b) slot += std::exchange(start[b], slot);
+    for (std::int64_t i = 1; i <= count; ++i) into[start[digit(key(from[i]), place)]++] = from[i];
+    from = into;
+    into = into == spare ? other_spare : spare;
   }
   for (std::int64_t i = 1; i < count; ++i)
     if (from[i].w == from[i + 1].w) {

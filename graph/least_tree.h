@@ -9,7 +9,6 @@
 
 // Adjacency store: one list of directed slots per vertex, newest slot first. Slots are numbered
 // from 1 (0 ends a list); a tree of n vertices takes 2(n - 1) of them.
-constexpr std::int64_t max_slots = 2 * (max_vertices - 1);
 extern std::int32_t *point;  // first slot of each vertex's list, n + 1 entries
 extern std::int32_t *next;   // following slot in the same list, 2(n - 1) + 1 entries
 extern std::int32_t *to;     // vertex the slot leads to, as many

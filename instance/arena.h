@@ -8,7 +8,7 @@
 class Arena {
  public:
   // With no block the arena only measures: take() counts bytes and leaves the table alone.
-  explicit Arena(unsigned char *block = nullptr) : block(block) {}
+  explicit Arena(unsigned char *memory = nullptr) : block(memory) {}
 
   // Places `count` entries of T at the next cache-line boundary.
   template <typename T>

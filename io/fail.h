@@ -1,7 +1,8 @@
-// The one way the tools refuse: a Refusal carrying a one-line message and an exit status.
-// run_tool() prints it on standard error; tests and fuzz targets catch it in-process.
+// The one way the tools refuse, with nothing under it: the names a message gives, a Refusal
+// carrying a one-line message and an exit status, and the last check of a written stream.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +14,24 @@ constexpr int exit_file_error = 2;
 constexpr int exit_usage = 3;
 constexpr int exit_no_memory = 4;
 
+// `text` with each control character written as an escape ("\n", "\x1b"), so that a file name
+// holding one cannot break a message across lines.
+std::string printable(const std::string &text);
+
 struct Refusal : std::runtime_error {
-  Refusal(int status, const std::string &message) : std::runtime_error(message), status(status) {}
+  // The message is kept printable.
+  Refusal(int exit_status, const std::string &message)
+      : std::runtime_error(printable(message)), status(exit_status) {}
   int status;
 };
+
+// The name messages give the program: argv[0] without its directory.
+void set_program_name(const char *argv0);
+const char *program_name();
+
+// The input being read, as the user named it ("standard input" for "-"); a copy is kept.
+void set_input_name(const std::string &name);
+const char *input_name();
 
 // Refuses the input being read: the message reads "<input name>: <what is wrong>".
 [[noreturn]] void fail_input(const char *format, ...) __attribute__((format(printf, 1, 2)));
@@ -28,10 +43,16 @@ struct Refusal : std::runtime_error {
 [[noreturn]] void fail_file(const char *file, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// Flushes and closes standard output; refused when any of what was written did not reach it.
-void finish_standard_output();
+// Refuses the command line with exit_usage: "<program>: <message> (see '<program> --help')".
+[[noreturn]] void fail_usage(const std::string &message);
+
+// Flushes and closes `file`, written as `name`; refused when any of what was written did not
+// reach it: a full disk or a file-size limit shows only at the final flush or close.
+void finish_stream(std::FILE *file, const char *name);
+inline void finish_standard_output() { finish_stream(stdout, "standard output"); }
 
 // Runs a tool's main body and returns its status; a refusal becomes its one line on standard
-// error and its status, and memory that cannot be had becomes exit_no_memory. A write past a file-size limit would end the process by signal, with
-// no message: the signal is ignored, so that the write fails and is reported like any other.
+// error and its status, and memory that cannot be had becomes exit_no_memory. A write past a
+// file-size limit would end the process by signal, with no message: the signal is ignored, so
+// that the write fails and is reported like any other.
 int run_tool(int (*body)(int argc, char **argv), int argc, char **argv);

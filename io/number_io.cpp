@@ -7,14 +7,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "io/fail.h"
-
 INPUT_STREAM input;
 std::FILE *output = stdout;
 
 void INPUT_STREAM::bind(int source, const char *name) {
   descriptor = source;
-  name_of_input = name;
+  set_input_name(name);
   cur = end = buffer;
   kept.clear();
   kept_bytes = 0;
@@ -24,7 +22,7 @@ void INPUT_STREAM::bind(int source, const char *name) {
 
 void INPUT_STREAM::bind(const void *data, std::size_t size, const char *name) {
   descriptor = -1;
-  name_of_input = name;
+  set_input_name(name);
   cur = static_cast<const unsigned char *>(data);
   end = cur + size;
 }
@@ -37,7 +35,7 @@ bool INPUT_STREAM::refill() {
   ssize_t got;
   do got = ::read(descriptor, buffer, sizeof buffer);
   while (got < 0 && errno == EINTR);
-  if (got < 0) fail_file(name_of_input, "cannot be read: %s", std::strerror(errno));
+  if (got < 0) fail_file(input_name(), "cannot be read: %s", std::strerror(errno));
   cur = buffer;
   end = buffer + got;
   if (keeping && got > 0) {
@@ -95,7 +93,7 @@ void INPUT_STREAM::rewind() {
   }
   if (before_rewind != nullptr) before_rewind(descriptor);
   if (lseek(descriptor, marked_offset, SEEK_SET) < 0)
-    fail_file(name_of_input, "cannot be read again: %s", std::strerror(errno));
+    fail_file(input_name(), "cannot be read again: %s", std::strerror(errno));
   cur = end = buffer;
 }
 

@@ -7,17 +7,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "io/fail.h"
+
 class INPUT_STREAM {
  public:
   static constexpr int end_of_input = -1;
 
   // Starts reading `descriptor` from its current position; the buffer is emptied. `name` is
-  // the input as the user gave it, for messages; it must outlive the reading.
+  // the input as the user gave it, which refusals give from now on (io/fail keeps a copy).
   void bind(int descriptor, const char *name);
   // Reads `size` bytes at `data`, which must stay in place while they are read.
   void bind(const void *data, std::size_t size, const char *name);
 
-  const char *name() const { return name_of_input; }
+  const char *name() const { return input_name(); }
 
   // Remembers the next unread byte for rewind(). Bytes in memory and regular files can be read
   // again as they are; of anything else (a pipe) every byte read from the descriptor from here
@@ -46,7 +48,6 @@ class INPUT_STREAM {
   bool replay();
 
   int descriptor = -1;  // -1 for bytes in memory, which need no refill
-  const char *name_of_input = "";
   const unsigned char *cur = nullptr;
   const unsigned char *end = nullptr;
   const unsigned char *marked = nullptr;  // for bytes in memory

@@ -5,20 +5,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "io/fail.h"
-
 namespace {
-
-std::string name_of_program = "program";
 
 void print_help(const Tool &tool) {
   const char *lead = "Usage:";
   for (const char *synopsis : tool.synopses) {
-    std::printf("%s %s %s\n", lead, name_of_program.c_str(), synopsis);
+    std::printf("%s %s %s\n", lead, program_name(), synopsis);
     lead = "  or: ";
   }
   std::fputs(tool.help, stdout);
 }
+
+// What --version says after the name and version, as GNU tools do.
+const char licence[] =
+    "Copyright (C) 2026 the pathmax authors.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Every tool answers these two itself.
 const KnownOption built_in[] = {{"help", 0, nullptr}, {"version", 0, nullptr}};
@@ -74,19 +77,8 @@ const GivenOption *CommandLine::last(const char *name) const {
   return nullptr;
 }
 
-const char *program_name() { return name_of_program.c_str(); }
-
-void fail_usage(const std::string &message) {
-  const std::string line =
-      name_of_program + ": " + message + " (see '" + name_of_program + " --help')";
-  throw Refusal(exit_usage, line);
-}
-
 CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
-  if (argc > 0) {
-    const char *slash = std::strrchr(argv[0], '/');
-    name_of_program = slash != nullptr ? slash + 1 : argv[0];
-  }
+  if (argc > 0) set_program_name(argv[0]);
   CommandLine line;
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
@@ -94,7 +86,7 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
     if (options_end || argument == "-" || argument[0] != '-') {
       if (argument.empty()) fail_usage("an empty argument names nothing");
       if (!tool.takes_operands)
-        fail_usage("unexpected argument '" + argument + "': " + name_of_program +
+        fail_usage("unexpected argument '" + argument + "': " + program_name() +
                    " takes only options");
       line.operands.push_back(argument);
       continue;
@@ -128,7 +120,7 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
       if (help)
         print_help(tool);
       else
-        std::printf("%s (pathmax) %s\n", name_of_program.c_str(), PROJECT_VERSION);
+        std::printf("%s (pathmax) %s\n%s", program_name(), PROJECT_VERSION, licence);
       finish_standard_output();
       std::exit(0);
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "io/fail.h"
+
 struct KnownOption {
   const char *name;        // long name, without the dashes
   char letter;             // short name, or 0 when none
@@ -35,16 +37,10 @@ struct Tool {
 
 // Reads argv for `tool`; messages name the program as argv[0] does, without its directory.
 // --help and --version print on standard output and the process exits 0 at once. Anything
-// else that cannot be read is refused with exit_usage (io/fail.h): an unknown or ambiguous
+// else that cannot be read is refused with fail_usage: an unknown or ambiguous
 // option, a missing or empty value, a value given to a flag, an empty operand, or an operand
 // for a tool that takes none.
 CommandLine read_command_line(const Tool &tool, int argc, char **argv);
-
-// The name messages give the program.
-const char *program_name();
-
-// Refuses the command line with exit_usage: "<program>: <message> (see '<program> --help')".
-[[noreturn]] void fail_usage(const std::string &message);
 
 // An option's value as a whole number from `low` to `high`; refused with exit_usage otherwise.
 std::int64_t integer_value(const GivenOption &option, std::int64_t low, std::int64_t high);

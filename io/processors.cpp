@@ -7,7 +7,10 @@
 #include <algorithm>
 
 int usable_processors() {
+  // Where the process may be held to some of the processors (Linux), count those it may use.
+#ifdef CPU_COUNT
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+#endif
   return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 }

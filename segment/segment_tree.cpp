@@ -3,7 +3,6 @@
 
 #include <cassert>
 
-#include "segment/chain_forest.h"
 #include "tree/link_cut_tree.h"
 
 SEGMENT_TREE segment_tree;

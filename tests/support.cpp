@@ -16,9 +16,7 @@
 #include <stdexcept>
 
 #include "driver/driver.h"
-#include "graph/least_tree.h"
 #include "io/number_io.h"
-#include "tree/link_cut_tree.h"
 
 ScratchDirectory::ScratchDirectory() {
   char pattern[] = "/tmp/solver-test-XXXXXX";
@@ -118,11 +116,11 @@ ProcessRun run_program(const std::string &program, const std::vector<std::string
   return run;
 }
 
-SolverRun run_solver(const std::optional<std::string> &input,
+SolverRun run_solver(const std::optional<std::string> &text,
                      const std::function<void(const std::string &directory)> &prepare,
                      bool no_file_growth) {
   ScratchDirectory directory;
-  if (input) directory.write("9.in", *input);
+  if (text) directory.write("9.in", *text);
   if (prepare) prepare(directory.path());
   const ProcessRun run =
       run_program(SOLVER_PATH, {}, directory.path(), "", {no_file_growth ? 0 : -1, -1});
@@ -141,8 +139,7 @@ void build_tree(std::int64_t vertices, const std::string &edges) {
   m = vertices - 1;
   allocate_tables();
   feed(edges);
-  least_tree.solve();
-  link_cut_tree.solve();
+  run_phases(Phase::spanning_tree, Phase::decomposition);
 }
 
 void feed(const std::string &text) {
@@ -173,6 +170,26 @@ std::string solve_what_was_fed() {
   std::string answer(bytes, length);
   std::free(bytes);
   return answer;
+}
+
+const std::string &worked_instance() {
+  static const std::string text = [] {
+    std::ifstream file(EXAMPLE_PATH, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (!file) throw std::runtime_error("cannot read " EXAMPLE_PATH);
+    return bytes.str();
+  }();
+  return text;
+}
+
+std::string version_text(const std::string &program) {
+  return program + " (pathmax) " PROJECT_VERSION
+                   "\n"
+                   "Copyright (C) 2026 the pathmax authors.\n"
+                   "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                   "This is free software: you are free to change and redistribute it.\n"
+                   "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::string generate(const std::string &options) {

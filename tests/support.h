@@ -56,10 +56,10 @@ struct SolverRun {
   std::string error;   // what it wrote on standard error
 };
 
-// Runs the solver with no arguments in a new empty directory holding `input` as "9.in" (no
+// Runs the solver with no arguments in a new empty directory holding `text` as "9.in" (no
 // "9.in" when nullopt). `prepare` may arrange the directory further before the run; with
 // `no_file_growth` the solver may not write a single byte to any file.
-SolverRun run_solver(const std::optional<std::string> &input,
+SolverRun run_solver(const std::optional<std::string> &text,
                      const std::function<void(const std::string &directory)> &prepare = {},
                      bool no_file_growth = false);
 
@@ -68,6 +68,13 @@ SolverRun run_solver(const std::optional<std::string> &input,
 std::string solve_in_process(const std::string &input);
 // The same for whatever the in-process reader has been given.
 std::string solve_what_was_fed();
+
+// The worked instance of examples/9.in, which the README walks through, and its answer.
+const std::string &worked_instance();
+constexpr const char *worked_answer = "3\n4";
+
+// What `program --version` prints: its name, the version, and the copyright and licence.
+std::string version_text(const std::string &program);
 
 // Runs the instance generator with `options` and returns the instance it writes.
 std::string generate(const std::string &options);

@@ -19,13 +19,14 @@
 
 #include "tests/reference.h"
 #include "tests/support.h"
+#include "tests/table.h"
 
 namespace {
 
 using Files = std::map<std::string, std::string>;
 
-const std::string worked = "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n";
-const std::string cut = "3 3 2\n1 2 3\n1 2 5\n2 3";
+const std::string worked = worked_instance();
+const std::string cut = worked.substr(0, worked.find("2 3 1") + 3);  // edge 2 of 3 cut
 
 struct CommandCase {
   const char *name;
@@ -49,233 +50,243 @@ ProcessRun run_in(const ScratchDirectory &directory, const std::vector<std::stri
   return run_program(SOLVER_PATH, arguments, directory.path(), standard_input);
 }
 
-TEST(CommandLine, PathsStreamsAndRefusals) {
-  const std::string usage_hint = " (see 'solver --help')\n";
-  std::string long_path;
-  for (int i = 0; i < 8; ++i) long_path += std::string(200, 'd') + "/";
-  long_path += "x.in";
-  const std::vector<CommandCase> cases = {
-      {"IN writes the answer to standard output",
-       {"case3.in"},
-       {{"case3.in", worked}},
-       "",
-       0,
-       "3\n4",
-       "",
-       {{"case3.in", worked}}},
-      {"- reads standard input", {"-"}, {}, worked, 0, "3\n4", "", {}},
-      {"-o alone reads 9.in",
-       {"-o", "answer"},
-       {{"9.in", worked}},
-       "",
-       0,
-       "",
-       "",
-       {{"9.in", worked}, {"answer", "3\n4"}}},
-      {"--output= with IN",
-       {"--output=a.out", "case3.in"},
-       {{"case3.in", worked}},
-       "",
-       0,
-       "",
-       "",
-       {{"case3.in", worked}, {"a.out", "3\n4"}}},
-      {"-o - writes standard output",
-       {"-o", "-"},
-       {{"9.in", worked}},
-       "",
-       0,
-       "3\n4",
-       "",
-       {{"9.in", worked}}},
-      {"a short option's value attached, a long name abbreviated",
-       {"-oanswer", "--trace", "t", "-"},
-       {},
-       worked,
-       0,
-       "",
-       "",
-       {{"answer", "3\n4"}, {"t", "1 1 3 1 4 4\n2 2 2 -4 -1 3\n"}}},
-      {"-- ends the options", {"--", "-o"}, {{"-o", worked}}, "", 0, "3\n4", "", {{"-o", worked}}},
-      {"a refusal names the path given",
-       {"./case3.in"},
-       {{"case3.in", cut}},
-       "",
-       1,
-       "",
-       "./case3.in: the input ends inside edge 2 of 3\n",
-       {{"case3.in", cut}}},
-      {"a refusal names standard input",
-       {"-"},
-       {},
-       cut,
-       1,
-       "",
-       "standard input: the input ends inside edge 2 of 3\n",
-       {}},
-      {"a missing input",
-       {"nothere.in"},
-       {},
-       "",
-       2,
-       "",
-       "nothere.in: cannot be opened: No such file or directory\n",
-       {}},
-      {"a refused run leaves its answer and trace files empty",
-       {"-o", "answer", "--trace=t"},
-       {{"9.in", cut}, {"answer", "stale"}, {"t", "stale"}},
-       "",
-       1,
-       "",
-       "9.in: the input ends inside edge 2 of 3\n",
-       {{"9.in", cut}, {"answer", ""}, {"t", ""}}},
-      {"a failed trace leaves no answer on standard output",
-       {"--trace=/dev/full", "-"},
-       {},
-       worked,
-       2,
-       "",
-       "/dev/full: cannot be written: No space left on device\n",
-       {}},
-      {"a trace where the answer goes",
-       {"-o", "same", "--trace=./same", "case3.in"},
-       {{"case3.in", worked}},
-       "",
-       2,
-       "",
-       "./same: is where the answer goes (same): a trace needs a file of its own\n",
-       {{"case3.in", worked}, {"same", ""}}},
-      {"a trace into 9.out",
-       {"--trace=9.out"},
-       {{"9.in", worked}},
-       "",
-       2,
-       "",
-       "9.out: is where the answer goes (9.out): a trace needs a file of its own\n",
-       {{"9.in", worked}, {"9.out", ""}}},
-      {"a path longer than any message buffer",
-       {long_path},
-       {},
-       "",
-       2,
-       "",
-       long_path + ": cannot be opened: No such file or directory\n",
-       {}},
-      {"an empty option value",
-       {"--trace=", "-"},
-       {},
-       worked,
-       3,
-       "",
-       "solver: option '--trace' needs a value that is not empty" + usage_hint,
-       {}},
-      {"an empty operand",
-       {""},
-       {},
-       "",
-       3,
-       "",
-       "solver: an empty argument names nothing" + usage_hint,
-       {}},
-      {"--version abbreviated",
-       {"--vers"},
-       {},
-       "",
-       0,
-       "solver (pathmax) " PROJECT_VERSION "\n",
-       "",
-       {}},
-      {"the output is the input itself",
-       {"-o", "case3.in", "case3.in"},
-       {{"case3.in", worked}},
-       "",
-       2,
-       "",
-       "case3.in: is the input case3.in itself, and is left as it is\n",
-       {{"case3.in", worked}}},
-      {"an unknown option touches no file",
-       {"--frobnicate"},
-       {{"9.in", worked}, {"9.out", "stale"}},
-       "",
-       3,
-       "",
-       "solver: unknown option '--frobnicate'" + usage_hint,
-       {{"9.in", worked}, {"9.out", "stale"}}},
-      {"a missing value",
-       {"-o"},
-       {{"9.in", worked}},
-       "",
-       3,
-       "",
-       "solver: option '-o' needs a value (-o FILE)" + usage_hint,
-       {{"9.in", worked}}},
-      {"a flag given a value",
-       {"--help=me"},
-       {},
-       "",
-       3,
-       "",
-       "solver: option '--help' takes no value" + usage_hint,
-       {}},
-      {"an ambiguous abbreviation",
-       {"--out=x"},
-       {},
-       "",
-       3,
-       "",
-       "solver: option '--out' is ambiguous" + usage_hint,
-       {}},
-      {"several inputs without --out-dir",
-       {"a.in", "b.in"},
-       {},
-       "",
-       3,
-       "",
-       "solver: several inputs need --out-dir, one answer file each" + usage_hint,
-       {}},
-      {"--jobs without --out-dir",
-       {"--jobs=2", "a.in"},
-       {},
-       "",
-       3,
-       "",
-       "solver: --jobs applies to a batch, given with --out-dir" + usage_hint,
-       {}},
-      {"--jobs out of range",
-       {"--out-dir=d", "-j", "0", "a.in"},
-       {},
-       "",
-       3,
-       "",
-       "solver: option '--jobs' needs a whole number from 1 to 1024, not '0'" + usage_hint,
-       {}},
-      {"answer and trace both on standard output",
-       {"--trace=-", "-"},
-       {},
-       worked,
-       3,
-       "",
-       "solver: the answer and the trace cannot both go to standard output" + usage_hint,
-       {}},
-      {"--version touches no file",
-       {"--version"},
-       {{"9.out", "stale"}},
-       "",
-       0,
-       "solver (pathmax) " PROJECT_VERSION "\n",
-       "",
-       {{"9.out", "stale"}}},
-  };
-  for (const CommandCase &c : cases) {
-    ScratchDirectory directory;
-    for (const auto &[name, bytes] : c.before) directory.write(name, bytes);
-    const ProcessRun run = run_in(directory, c.arguments, c.standard_input);
-    EXPECT_EQ(run.status, c.status) << c.name;
-    EXPECT_EQ(run.out, c.out) << c.name;
-    EXPECT_EQ(run.error, c.error) << c.name;
-    EXPECT_EQ(files_of(directory), c.after) << c.name;
-  }
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
+
+const std::string usage_hint = " (see 'solver --help')\n";
+const std::string long_path = [] {
+  std::string path;
+  for (int i = 0; i < 8; ++i) path += std::string(200, 'd') + "/";
+  return path + "x.in";
+}();
+
+class CommandLineRow : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLineRow, RunsAsTheRowSays) {
+  const CommandCase &c = GetParam();
+  ScratchDirectory directory;
+  for (const auto &[name, bytes] : c.before) directory.write(name, bytes);
+  const ProcessRun run = run_in(directory, c.arguments, c.standard_input);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.error, c.error);
+  EXPECT_EQ(files_of(directory), c.after);
 }
+
+const CommandCase command_cases[] = {
+    {"IN writes the answer to standard output",
+     {"case3.in"},
+     {{"case3.in", worked}},
+     "",
+     0,
+     "3\n4",
+     "",
+     {{"case3.in", worked}}},
+    {"- reads standard input", {"-"}, {}, worked, 0, "3\n4", "", {}},
+    {"-o alone reads 9.in",
+     {"-o", "answer"},
+     {{"9.in", worked}},
+     "",
+     0,
+     "",
+     "",
+     {{"9.in", worked}, {"answer", "3\n4"}}},
+    {"--output= with IN",
+     {"--output=a.out", "case3.in"},
+     {{"case3.in", worked}},
+     "",
+     0,
+     "",
+     "",
+     {{"case3.in", worked}, {"a.out", "3\n4"}}},
+    {"-o - writes standard output",
+     {"-o", "-"},
+     {{"9.in", worked}},
+     "",
+     0,
+     "3\n4",
+     "",
+     {{"9.in", worked}}},
+    {"a short option's value attached, a long name abbreviated",
+     {"-oanswer", "--trace", "t", "-"},
+     {},
+     worked,
+     0,
+     "",
+     "",
+     {{"answer", "3\n4"}, {"t", "1 1 3 1 4 4\n2 2 2 -4 -1 3\n"}}},
+    {"-- ends the options", {"--", "-o"}, {{"-o", worked}}, "", 0, "3\n4", "", {{"-o", worked}}},
+    {"a refusal names the path given",
+     {"./case3.in"},
+     {{"case3.in", cut}},
+     "",
+     1,
+     "",
+     "./case3.in: the input ends inside edge 2 of 3\n",
+     {{"case3.in", cut}}},
+    {"a refusal names standard input",
+     {"-"},
+     {},
+     cut,
+     1,
+     "",
+     "standard input: the input ends inside edge 2 of 3\n",
+     {}},
+    {"a missing input",
+     {"nothere.in"},
+     {},
+     "",
+     2,
+     "",
+     "nothere.in: cannot be opened: No such file or directory\n",
+     {}},
+    {"a refused run leaves its answer and trace files empty",
+     {"-o", "answer", "--trace=t"},
+     {{"9.in", cut}, {"answer", "stale"}, {"t", "stale"}},
+     "",
+     1,
+     "",
+     "9.in: the input ends inside edge 2 of 3\n",
+     {{"9.in", cut}, {"answer", ""}, {"t", ""}}},
+    {"a failed trace leaves no answer on standard output",
+     {"--trace=/dev/full", "-"},
+     {},
+     worked,
+     2,
+     "",
+     "/dev/full: cannot be written: No space left on device\n",
+     {}},
+    {"a trace where the answer goes",
+     {"-o", "same", "--trace=./same", "case3.in"},
+     {{"case3.in", worked}},
+     "",
+     2,
+     "",
+     "./same: is where the answer goes (same): a trace needs a file of its own\n",
+     {{"case3.in", worked}, {"same", ""}}},
+    {"a trace into 9.out",
+     {"--trace=9.out"},
+     {{"9.in", worked}},
+     "",
+     2,
+     "",
+     "9.out: is where the answer goes (9.out): a trace needs a file of its own\n",
+     {{"9.in", worked}, {"9.out", ""}}},
+    {"a path longer than any message buffer",
+     {long_path},
+     {},
+     "",
+     2,
+     "",
+     long_path + ": cannot be opened: No such file or directory\n",
+     {}},
+    {"an empty option value",
+     {"--trace=", "-"},
+     {},
+     worked,
+     3,
+     "",
+     "solver: option '--trace' needs a value that is not empty" + usage_hint,
+     {}},
+    {"an empty operand",
+     {""},
+     {},
+     "",
+     3,
+     "",
+     "solver: an empty argument names nothing" + usage_hint,
+     {}},
+    {"--version abbreviated", {"--vers"}, {}, "", 0, version_text("solver"), "", {}},
+    {"the output is the input itself",
+     {"-o", "case3.in", "case3.in"},
+     {{"case3.in", worked}},
+     "",
+     2,
+     "",
+     "case3.in: is the input case3.in itself, and is left as it is\n",
+     {{"case3.in", worked}}},
+    {"an unknown option touches no file",
+     {"--frobnicate"},
+     {{"9.in", worked}, {"9.out", "stale"}},
+     "",
+     3,
+     "",
+     "solver: unknown option '--frobnicate'" + usage_hint,
+     {{"9.in", worked}, {"9.out", "stale"}}},
+    {"a missing value",
+     {"-o"},
+     {{"9.in", worked}},
+     "",
+     3,
+     "",
+     "solver: option '-o' needs a value (-o FILE)" + usage_hint,
+     {{"9.in", worked}}},
+    {"a flag given a value",
+     {"--help=me"},
+     {},
+     "",
+     3,
+     "",
+     "solver: option '--help' takes no value" + usage_hint,
+     {}},
+    {"an ambiguous abbreviation",
+     {"--out=x"},
+     {},
+     "",
+     3,
+     "",
+     "solver: option '--out' is ambiguous" + usage_hint,
+     {}},
+    {"several inputs without --out-dir",
+     {"a.in", "b.in"},
+     {},
+     "",
+     3,
+     "",
+     "solver: several inputs need --out-dir, one answer file each" + usage_hint,
+     {}},
+    {"--jobs without --out-dir",
+     {"--jobs=2", "a.in"},
+     {},
+     "",
+     3,
+     "",
+     "solver: --jobs applies to a batch, given with --out-dir" + usage_hint,
+     {}},
+    {"--jobs out of range",
+     {"--out-dir=d", "-j", "0", "a.in"},
+     {},
+     "",
+     3,
+     "",
+     "solver: option '--jobs' needs a whole number from 1 to 1024, not '0'" + usage_hint,
+     {}},
+    {"answer and trace both on standard output",
+     {"--trace=-", "-"},
+     {},
+     worked,
+     3,
+     "",
+     "solver: the answer and the trace cannot both go to standard output" + usage_hint,
+     {}},
+    {"--version touches no file",
+     {"--version"},
+     {{"9.out", "stale"}},
+     "",
+     0,
+     version_text("solver"),
+     "",
+     {{"9.out", "stale"}}},
+    {"a line end in a file name is shown escaped",
+     {"two\nlines.in"},
+     {},
+     "",
+     2,
+     "",
+     "two\\nlines.in: cannot be opened: No such file or directory\n",
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(PathsStreamsAndRefusals, CommandLineRow, testing::ValuesIn(command_cases),
+                         RowName());
 
 TEST(CommandLine, HelpListsTheOptionsAndTouchesNoFile) {
   ScratchDirectory directory;
@@ -320,6 +331,8 @@ TEST(CommandLine, BatchSolvesEveryInstanceItCan) {
     EXPECT_EQ(lines[1], "b.in: the input ends inside edge 2 of 3\n");
     EXPECT_TRUE(std::regex_match(lines[2], std::regex("c: ok [0-9]+\\.[0-9]{3} s\n"))) << lines[2];
     EXPECT_EQ(lines[3], "missing.in: cannot be opened: No such file or directory\n");
+    // An input that cannot be opened (a pattern that matched nothing) leaves no answer file.
+    EXPECT_EQ(directory.read("answers/missing.out"), "<none>") << jobs;
   }
 }
 
@@ -327,25 +340,37 @@ TEST(CommandLine, BatchRefusesWhatItCannotFollow) {
   ScratchDirectory directory;
   directory.write("a", worked);
   directory.write("a.out", worked);
+  ASSERT_EQ(symlink("a", (directory / "link.out").c_str()), 0);
   const Files before = files_of(directory);
   const std::string hint = " (see 'solver --help')\n";
-  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string error;
+  } cases[] = {
       {{"--out-dir=d", "x/a.in", "y/a.in"},
+       3,
        "solver: two inputs would share the answer file d/a.out" + hint},
       {{"--out-dir=.", "a.out", "a"},
-       "solver: the answer file ./a.out is one of the inputs" + hint},
-      {{"--out-dir=d", "sub/"}, "solver: the input sub/ names no file" + hint},
-      {{"--out-dir=d", "-"}, "solver: a batch reads files, not standard input" + hint},
-      {{"--out-dir=d"}, "solver: --out-dir needs at least one input" + hint},
+       2,
+       "./a.out: is the input a.out itself, and is left as it is\n"},
+      // The answer file is a link to an input: refused as -o refuses it, before any solve.
+      {{"--out-dir=.", "a", "link.in"},
+       2,
+       "./link.out: is the input a itself, and is left as it is\n"},
+      {{"--out-dir=d", "sub/"}, 3, "solver: the input sub/ names no file" + hint},
+      {{"--out-dir=d", "-"}, 3, "solver: a batch reads files, not standard input" + hint},
+      {{"--out-dir=d"}, 3, "solver: --out-dir needs at least one input" + hint},
       {{"--out-dir=d", "-o", "x", "a.in"},
+       3,
        "solver: --out-dir names every answer file itself: it takes neither --output nor --trace" +
            hint},
   };
-  for (const auto &[arguments, error] : cases) {
-    const ProcessRun run = run_in(directory, arguments);
-    EXPECT_EQ(run.status, 3) << error;
-    EXPECT_EQ(run.error, error);
-    EXPECT_EQ(files_of(directory), before) << error;
+  for (const auto &c : cases) {
+    const ProcessRun run = run_in(directory, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.error;
+    EXPECT_EQ(run.error, c.error);
+    EXPECT_EQ(files_of(directory), before) << c.error;
   }
 }
 
@@ -364,6 +389,23 @@ TEST(CommandLine, TraceFollowsTheModelLineByLine) {
     EXPECT_EQ(run.out, expected) << options;
     EXPECT_EQ(directory.read("trace"), expected_trace) << options;
   }
+}
+
+// A trace on standard output streams: a run refused part-way through the operations may have
+// printed some of its lines, but only lines of the whole trace, in order.
+TEST(CommandLine, StreamedTraceOfAFailedRunIsAPrefix) {
+  const std::string instance = generate("--n=100 --t=5000 --seed=2");
+  std::string whole_trace;
+  model_answer(instance, &whole_trace);
+  const std::string cut_instance = instance.substr(0, instance.size() * 9 / 10);
+  ScratchDirectory directory;
+  directory.write("cut.in", cut_instance);
+  const ProcessRun run = run_in(directory, {"--trace=-", "-o", "answer", "cut.in"});
+  EXPECT_EQ(run.status, 1) << run.error;
+  EXPECT_EQ(directory.read("answer"), "");
+  EXPECT_LT(run.out.size(), whole_trace.size());
+  EXPECT_EQ(whole_trace.compare(0, run.out.size(), run.out), 0) << "not a prefix of the trace";
+  EXPECT_TRUE(run.out.empty() || run.out.back() == '\n');
 }
 
 // A "9.in" that is a FIFO blocks at open until a writer comes; by then no earlier answer may be
@@ -448,6 +490,64 @@ TEST(CommandLine, AnswersAPipeHeldOpen) {
   ASSERT_TRUE(ended) << "the solver waited for the writer to close the pipe";
   EXPECT_TRUE(succeeded(raw));
   EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), "3\n4");
+}
+
+// `solver b.in >> b.in` and `solver - < b.in >> b.in`: standard output is the input itself, and
+// the answer would be appended to the instance.
+TEST(CommandLine, RefusesStandardOutputThatIsTheInput) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"b.in"}, "standard output: is the input b.in itself, and is left as it is\n"},
+      {{"-"}, "standard output: is the input standard input itself, and is left as it is\n"},
+  };
+  for (const auto &c : cases) {
+    ScratchDirectory directory;
+    directory.write("b.in", worked);
+    int error[2];
+    ASSERT_EQ(pipe(error), 0);
+    const std::string input = directory / "b.in";
+    const pid_t child = start_solver(c.arguments, directory.path(), [&] {
+      dup2(open(input.c_str(), O_RDONLY), 0);
+      dup2(open(input.c_str(), O_WRONLY | O_APPEND), 1);
+      dup2(error[1], 2);
+    });
+    close(error[1]);
+    char bytes[256];
+    const ssize_t got = ::read(error[0], bytes, sizeof bytes);
+    close(error[0]);
+    int raw = 0;
+    ASSERT_TRUE(ended_in_time(child, raw));
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << c.error;
+    EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), c.error);
+    EXPECT_EQ(directory.read("b.in"), worked) << c.error;
+  }
+}
+
+// `solver IN | true`: a reader that has gone ends the solver by SIGPIPE, silently, as it ends a
+// Unix filter.
+TEST(CommandLine, ClosedPipeOnStandardOutputEndsBySignal) {
+  ScratchDirectory directory;
+  directory.write("a.in", worked);
+  int answer[2], error[2];
+  ASSERT_EQ(pipe(answer), 0);
+  ASSERT_EQ(pipe(error), 0);
+  close(answer[0]);
+  const pid_t child = start_solver({"a.in"}, directory.path(), [&] {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(answer[1], 1);
+    dup2(error[1], 2);
+  });
+  close(answer[1]);
+  close(error[1]);
+  char bytes[256];
+  const ssize_t got = ::read(error[0], bytes, sizeof bytes);
+  close(error[0]);
+  int raw = 0;
+  ASSERT_TRUE(ended_in_time(child, raw));
+  EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGPIPE) << raw;
+  EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), "");
 }
 
 // Started with SIGCHLD ignored (as some harnesses do), a batch must still see its children end.

@@ -248,9 +248,7 @@ TEST(Generator, HelpAndVersion) {
   const ProcessRun version = run_gen("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.error, "");
-  EXPECT_TRUE(
-      std::regex_match(version.out, std::regex("gen \\(pathmax\\) [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.out;
+  EXPECT_EQ(version.out, version_text("gen"));
 }
 
 TEST(Generator, ReportsWriteErrors) {

@@ -1,11 +1,15 @@
 // Tables sized to the instance: the built solver under an address-space limit (ulimit -v) runs
 // in a little more than the block it reports, and below that refuses with "9.out" left empty.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support.h"
 
@@ -37,12 +41,9 @@ LimitedRun run_limited(const std::string &input, long long kib) {
 
 TEST(Memory, TheExampleRunsInFortyMegabytes) {
   SKIP_UNDER_SANITIZER();
-  std::ifstream file(EXAMPLE_PATH, std::ios::binary);
-  std::ostringstream example;
-  example << file.rdbuf();
-  const LimitedRun run = run_limited(example.str(), 40 * 1024);
+  const LimitedRun run = run_limited(worked_instance(), 40 * 1024);
   EXPECT_EQ(run.status, 0) << run.error;
-  EXPECT_EQ(run.answer, solve_in_process(example.str()));
+  EXPECT_EQ(run.answer, worked_answer);
 }
 
 TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {
@@ -75,6 +76,40 @@ TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {
       EXPECT_EQ(tight.status, 4) << margin_kib << ": " << tight.error;
       EXPECT_EQ(tight.error, starved.error) << margin_kib;
     }
+  }
+}
+
+// Through a FIFO the reader keeps the operations it reads ahead until it can read them again;
+// when that memory cannot be had, the refusal names the input, alone or in a batch.
+TEST(Memory, RefusalThroughAFifoNamesTheInput) {
+  SKIP_UNDER_SANITIZER();
+  const std::string instance = generate("--n=1000 --t=4000000 --seed=7");
+  std::signal(SIGPIPE, SIG_IGN);  // the solver leaves before the writer is done
+  const struct {
+    std::vector<std::string> arguments;
+    const char *fifo, *answer;
+  } cases[] = {
+      {{}, "9.in", "9.out"},
+      {{"--out-dir=answers", "big.in"}, "big.in", "answers/big.out"},
+  };
+  for (const auto &c : cases) {
+    ScratchDirectory directory;
+    ASSERT_EQ(mkfifo((directory / c.fifo).c_str(), 0600), 0);
+    std::thread writer([&] {
+      const int fifo = open((directory / c.fifo).c_str(), O_WRONLY);
+      for (std::size_t done = 0; fifo >= 0 && done < instance.size();) {
+        const ssize_t wrote = ::write(fifo, instance.data() + done, instance.size() - done);
+        if (wrote <= 0) break;
+        done += static_cast<std::size_t>(wrote);
+      }
+      if (fifo >= 0) close(fifo);
+    });
+    const ProcessRun run =
+        run_program(SOLVER_PATH, c.arguments, directory.path(), "", {-1, 28L << 20});
+    writer.join();
+    EXPECT_EQ(run.status, 4) << c.fifo;
+    EXPECT_EQ(run.error, std::string(c.fifo) + ": the memory it needs cannot be allocated\n");
+    EXPECT_EQ(directory.read(c.answer), "") << c.fifo;
   }
 }
 

@@ -255,7 +255,7 @@ TEST(Testset, RefusesCommandLines) {
   EXPECT_EQ(help.status, 0);
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
-  EXPECT_EQ(shop.run({"--version"}).out, "testset (pathmax) " PROJECT_VERSION "\n");
+  EXPECT_EQ(shop.run({"--version"}).out, version_text("testset"));
 }
 
 // Each row: a plan whose second test breaks a rule, with the build's options, and the line

@@ -26,7 +26,7 @@ ProcessRun run_validator(const std::vector<std::string> &arguments, const std::s
   return run_program(VALIDATOR_PATH, arguments, directory.path(), input);
 }
 
-const std::string worked = "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n";
+const std::string worked = worked_instance();
 
 struct RefusalCase {
   const char *name;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "graph/least_tree.h"
 #include "instance/arena.h"
 #include "instance/instance.h"
-#include "graph/least_tree.h"
 
 // Vertex and position numbers stay below maxn, so 32 bits hold them. Each table has n + 1
 // entries; entry 0 stays 0.

@@ -56,8 +56,8 @@ void write_instance(const Options &options) {
 
 int main(int argc, char **argv) {
   return run_tool(
-      [](int argc, char **argv) {
-        write_instance(read_options(argc, argv));
+      [](int count, char **arguments) {
+        write_instance(read_options(count, arguments));
         return 0;
       },
       argc, argv);

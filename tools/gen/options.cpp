@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "instance/instance.h"
+#include "instance/limits.h"
 #include "io/options.h"
 #include "tools/common/ranges.h"
 

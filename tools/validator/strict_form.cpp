@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "instance/instance.h"
+#include "instance/limits.h"
 #include "io/fail.h"
 #include "tools/validator/disjoint_sets.h"
 #include "tools/validator/edge_pairs.h"

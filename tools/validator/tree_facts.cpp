@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "driver/driver.h"
-#include "graph/least_tree.h"
 #include "io/number_io.h"
 #include "segment/chain_climb.h"
 #include "tree/link_cut_tree.h"
@@ -16,9 +15,7 @@
 namespace {
 
 void build_solver_tree() {
-  read_header();
-  least_tree.solve();
-  link_cut_tree.solve();
+  run_phases(Phase::header, Phase::decomposition);
   // The climb carries the segment-tree node of each position along; only positions count here,
   // so the position table stands in for the leaves.
   load_chain_steps(pos);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "instance/instance.h"
+#include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/common/ranges.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "instance/instance.h"
+#include "instance/limits.h"
 
 namespace {
 
