@@ -24,6 +24,13 @@ std::uint64_t file_bytes(const std::string &path) {
 
 std::string first_line(const std::string &text) { return text.substr(0, text.find('\n')); }
 
+std::string file_start(const std::string &path) {
+  char start[256];
+  std::ifstream file(path, std::ios::binary);
+  file.read(start, sizeof start);
+  return std::string(start, static_cast<std::size_t>(file.gcount()));
+}
+
 // How a failed run ended, for the reader: "exit status 3", "signal 11 (SIGSEGV)".
 std::string ending(const ChildExit &run) {
   if (run.out_of_wall_time) return "wall time ran out, killed";
@@ -55,6 +62,7 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings) {
     copy_file(test.input, work + "/" + default_input);
   }
   result.run = run_child(run);
+  result.output_start = file_start(output);
   if (const auto verdict = run_verdict(result.run, settings.limits, file_bytes(output))) {
     result.verdict = *verdict;
     result.detail = ending(result.run);

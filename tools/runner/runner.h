@@ -28,6 +28,7 @@ struct TestResult {
   Verdict verdict = Verdict::fail;
   ChildExit run;
   std::string detail;  // the checker's first line, or how the run ended
+  std::string output_start;  // the first bytes of what it wrote as its answer, up to 256
 };
 
 // Runs the solution on `test`. It works in an empty folder of its own holding a copy of the
