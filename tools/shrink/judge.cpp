@@ -29,9 +29,9 @@ std::string whole_file(const std::string &path) {
 Judge::Judge(const JudgeSettings &given)
     : settings(given), test{"case", scratch / "case.in", scratch / "case.ans"} {}
 
-Trial Judge::trial(const Case &instance, const std::vector<std::string> *allowed) {
+Trial Judge::trial(const std::string &text, const std::vector<std::string> *allowed) {
   Trial trial;
-  std::ofstream(test.input, std::ios::binary | std::ios::trunc) << case_text(instance);
+  std::ofstream(test.input, std::ios::binary | std::ios::trunc) << text;
   ChildRun validate;
   validate.argv = {settings.validator, "--json"};
   validate.argv.insert(validate.argv.end(), settings.validator_options.begin(),

@@ -8,7 +8,6 @@
 
 #include "tools/common/scratch.h"
 #include "tools/runner/runner.h"
-#include "tools/shrink/case.h"
 
 struct JudgeSettings {
   RunnerSettings runner;                       // COMMAND, its limits and the checker
@@ -27,9 +26,9 @@ struct Trial {
 class Judge {
  public:
   explicit Judge(const JudgeSettings &settings);
-  // Writes `instance` to a scratch file and tries it; COMMAND runs only on a valid case whose
-  // warnings are all `allowed` ones (any, when null).
-  Trial trial(const Case &instance, const std::vector<std::string> *allowed);
+  // Writes `text`, an instance, to a scratch file and tries it; COMMAND runs only on a valid
+  // case whose warnings are all `allowed` ones (any, when null).
+  Trial trial(const std::string &text, const std::vector<std::string> *allowed);
 
  private:
   JudgeSettings settings;

@@ -1,12 +1,15 @@
 // The shrinking steps; each candidate is one trial, and a pass over n items tries O(n) of them
-// at the worst, O(log n) when one part holds the fault.
+// at the worst, O(log n) when one part holds the fault; the tree's own shape O(n) per trial.
 #include "tools/shrink/search.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
 namespace {
+
+constexpr std::size_t few_numbers = 64;
 
 bool shows_fault(Verdict verdict) { return verdict != Verdict::ok && verdict != Verdict::fail; }
 
@@ -70,7 +73,8 @@ bool Search::out_of_time() const { return std::chrono::steady_clock::now() >= de
 void Search::run(std::FILE *progress_to) {
   progress = progress_to;
   for (bool changed = true; changed && !out_of_time();)
-    changed = drop_operations() | drop_edges_outside_tree() | drop_leaves() | lower_numbers();
+    changed = drop_operations() | drop_edges_outside_tree() | drop_subtrees() | drop_leaves() |
+              lower_numbers();
 }
 
 bool Search::attempt(const std::optional<Case> &candidate) {
@@ -81,7 +85,7 @@ bool Search::attempt(const std::optional<Case> &candidate) {
       static_cast<std::int64_t>(next.edges.size()) < next.n() - 1)
     return false;
   ++tried;
-  Trial trial = judge.trial(next, &allowed_warnings);
+  Trial trial = judge.trial(case_text(next), &allowed_warnings);
   if (!trial.valid || !shows_fault(trial.result.verdict)) return false;
   if (same_verdict && trial.result.verdict != current_trial.result.verdict) return false;
   current = next;
@@ -178,24 +182,65 @@ bool Search::drop_leaves() {
       });
 }
 
-bool Search::lower_each(const std::function<std::int64_t *(Case &, std::size_t)> &number,
-                        std::size_t count) {
-  bool lowered = false;
-  for (std::size_t i = 0; i < count && !out_of_time(); ++i) {
-    // Zero first, then halves toward it while the fault stays.
-    for (bool first = true;; first = false) {
-      Case smaller = current;
-      std::int64_t &value = *number(smaller, i);
-      if (value == 0) break;
-      value = first ? 0 : value / 2;
-      if (!attempt(smaller)) {
-        if (first) continue;
-        break;
+bool Search::drop_subtrees() {
+  bool dropped = false;
+  for (bool again = true; again && !out_of_time();) {
+    again = false;
+    const std::vector<std::int64_t> parents = tree_parents(current);
+    const std::int64_t n = current.n();
+    // Vertices in breadth-first order from the root, so that sizes add up from the back.
+    std::vector<std::vector<std::int64_t>> children(n + 1);
+    for (std::int64_t v = 2; v <= n; ++v) children[parents[v]].push_back(v);
+    std::vector<std::int64_t> order = {1}, size(n + 1, 1);
+    for (std::size_t k = 0; k < order.size(); ++k)
+      for (std::int64_t child : children[order[k]]) order.push_back(child);
+    for (std::size_t k = order.size(); k-- > 1;) size[parents[order[k]]] += size[order[k]];
+    // One subtree near each size from half the tree down: O(log n) trials per cut.
+    for (std::int64_t wanted = n / 2; wanted >= 2 && !again; wanted /= 2) {
+      std::int64_t best = 0;
+      for (std::int64_t v = 2; v <= n; ++v)
+        if (best == 0 || std::llabs(size[v] - wanted) < std::llabs(size[best] - wanted)) best = v;
+      if (best == 0) break;
+      std::vector<char> gone(n + 1, 0);
+      std::vector<std::int64_t> moved_to(n + 1, 0);
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::int64_t v = order[k];
+        if (v == best || (v != 1 && gone[parents[v]])) {
+          gone[v] = 1;
+          moved_to[v] = parents[best];
+        }
       }
-      lowered = true;
-      if (first) break;
+      again = attempt(without_vertices(current, gone, moved_to));
+      dropped |= again;
     }
   }
+  return dropped;
+}
+
+bool Search::lower_each(const std::function<std::int64_t *(Case &, std::size_t)> &number,
+                        std::size_t count) {
+  // Runs of them to zero, as operations are dropped; a run already zero is no candidate.
+  bool lowered = drop_runs([&] { return count; },
+                           [&](std::size_t first, std::size_t last) -> std::optional<Case> {
+                             Case smaller = current;
+                             bool changed = false;
+                             for (std::size_t i = first; i < last; ++i)
+                               changed |= std::exchange(*number(smaller, i), 0) != 0;
+                             if (!changed) return std::nullopt;
+                             return smaller;
+                           });
+  // Those the fault needs, halved toward zero while it stays; worth it only for a few.
+  std::size_t needed = 0;
+  for (std::size_t i = 0; i < count; ++i) needed += *number(current, i) != 0;
+  if (needed > few_numbers) return lowered;
+  for (std::size_t i = 0; i < count && !out_of_time(); ++i)
+    for (;;) {
+      Case smaller = current;
+      std::int64_t &value = *number(smaller, i);
+      value /= 2;
+      if (value == *number(current, i) || !attempt(smaller)) break;
+      lowered = true;
+    }
   return lowered;
 }
 
@@ -212,14 +257,6 @@ bool Search::lower_numbers() {
   bool lowered = !std::equal(ranked.edges.begin(), ranked.edges.end(), current.edges.begin(),
                              same_weight) &&
                  attempt(ranked);
-  // All at once first: a fault that needs no particular number loses them in one step.
-  Case zeros = current;
-  for (std::int64_t &value : zeros.values) value = 0;
-  if (zeros.values != current.values) lowered |= attempt(zeros);
-  zeros = current;
-  bool amounts = false;
-  for (Case::Operation &operation : zeros.operations) amounts |= std::exchange(operation.z, 0) != 0;
-  if (amounts) lowered |= attempt(zeros);
   lowered |= lower_each([](Case &c, std::size_t i) { return &c.values[i]; }, current.values.size());
   lowered |= lower_each([](Case &c, std::size_t i) { return &c.operations[i].z; },
                         current.operations.size());

@@ -1,5 +1,6 @@
 // The search for a smaller failing case: drop runs of operations (halves, quarters, ... single
-// ones, as delta debugging does), edges outside the tree, leaves of the tree with their edges,
+// ones, as delta debugging does), edges outside the tree, whole subtrees (of about half the
+// tree, a quarter, ...), leaves of the tree with their edges,
 // then bring numbers toward zero; over again until nothing more goes or the time is up. Each
 // step tried costs one Judge::trial.
 #pragma once
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "tools/shrink/case.h"
 #include "tools/shrink/judge.h"
 
 class Search {
@@ -33,6 +35,7 @@ class Search {
                  const std::function<std::optional<Case>(std::size_t, std::size_t)> &without);
   bool drop_operations();
   bool drop_edges_outside_tree();
+  bool drop_subtrees();
   bool drop_leaves();
   bool lower_numbers();
   bool lower_each(const std::function<std::int64_t *(Case &, std::size_t)> &number,

@@ -111,8 +111,7 @@ int run(int argc, char **argv) {
   const std::string in = line.operands[0];
   const std::string text = load(in);
   Judge judge(settings);
-  const Case original = read_case(text, in.c_str());
-  const Trial first = judge.trial(read_case(text, in.c_str()), nullptr);
+  const Trial first = judge.trial(text, nullptr);
   if (!first.valid) {
     std::fprintf(stderr, "%s: is not valid: %s\n", in.c_str(), first.refusal.c_str());
     return exit_bad_input;
@@ -122,6 +121,7 @@ int run(int argc, char **argv) {
                  verdict_name(first.result.verdict));
     return 1;
   }
+  const Case original = read_case(text, in.c_str());
   std::fprintf(stderr, "shrink: n = %lld, m = %zu, t = %zu, %s on %s\n",
                static_cast<long long>(original.n()), original.edges.size(),
                original.operations.size(), verdict_name(first.result.verdict), in.c_str());
