@@ -58,14 +58,15 @@ struct Planted {
 
 void PrintTo(const Planted &planted, std::ostream *out) { *out << planted.solution; }
 
-class PlantedVerdict : public TestSet, public ::testing::WithParamInterface<std::tuple<Planted, bool>> {};
+class PlantedVerdict : public TestSet,
+                       public ::testing::WithParamInterface<std::tuple<Planted, bool>> {};
 
 TEST_P(PlantedVerdict, IsCaught) {
   const auto [planted, stdio] = GetParam();
   std::vector<std::string> command = {built + "/planted_" + planted.solution};
   if (stdio) command.push_back("--stdio");
-  const std::vector<std::string> mode = stdio ? std::vector<std::string>{"--stdio"}
-                                              : std::vector<std::string>{};
+  const std::vector<std::string> mode =
+      stdio ? std::vector<std::string>{"--stdio"} : std::vector<std::string>{};
   std::vector<std::string> options = mode;
   options.push_back(std::string("--expect=") + planted.verdict);
   const ProcessRun run = run_solution(options, command, folder->path());
@@ -103,8 +104,8 @@ TEST_F(TestSet, ExpectSetsTheExitStatus) {
 }
 
 TEST_F(TestSet, JsonHoldsEveryTestAndTheCounts) {
-  const ProcessRun run = run_solution({"--json", "--jobs=2"}, {built + "/planted_no_floor"},
-                                      folder->path());
+  const ProcessRun run =
+      run_solution({"--json", "--jobs=2"}, {built + "/planted_no_floor"}, folder->path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.find("{\"tests\":[{\"name\":\"01-random\",\"verdict\":\"OK\""), 0u) << run.out;
   EXPECT_NE(run.out.find("{\"name\":\"03-below-floor\",\"verdict\":\"WA\""), std::string::npos);

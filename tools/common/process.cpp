@@ -5,9 +5,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,7 +104,6 @@ std::string read_all(int descriptor, std::size_t limit) {
   return text.substr(0, limit);
 }
 
-
 // Waits until `child` has exited, without reaping it, so that its process group stays its own;
 // kills the group first when the wall time runs out. True when it ran out.
 bool wait_for_exit(pid_t child, double wall_seconds) {
@@ -116,7 +115,8 @@ bool wait_for_exit(pid_t child, double wall_seconds) {
       fail_file("the child", "cannot be timed: %s", std::strerror(errno));
     }
     pollfd ended{watch, POLLIN, 0};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wall_seconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(wall_seconds);
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());

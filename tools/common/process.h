@@ -8,8 +8,8 @@
 
 // What a child may take; 0 leaves a limit as this process has it.
 struct ChildLimits {
-  double cpu_seconds = 0;  // RLIMIT_CPU in whole seconds at least this; the caller judges the rest
-  double wall_seconds = 0;         // the group is killed once this much real time has passed
+  double cpu_seconds = 0;   // RLIMIT_CPU in whole seconds at least this; the caller judges the rest
+  double wall_seconds = 0;  // the group is killed once this much real time has passed
   std::uint64_t memory_bytes = 0;  // RLIMIT_DATA: the private writable memory it may map
   std::uint64_t stack_bytes = 0;   // RLIMIT_STACK
   std::uint64_t output_bytes = 0;  // RLIMIT_FSIZE: the largest file it may write, stderr's too
@@ -24,12 +24,12 @@ struct ChildRun {
 };
 
 struct ChildExit {
-  int status = -1;          // its exit status, or -1 when a signal ended it
-  int signal = 0;           // the signal that ended it, or 0
-  std::string errors;       // what it wrote on standard error, up to 64 KiB
-  double cpu_seconds = 0;   // user and system time of it and the children it waited for
-  long peak_kilobytes = 0;  // the largest resident set of it or of a child it waited for
-  double wall_seconds = 0;  // from its start to its end
+  int status = -1;                // its exit status, or -1 when a signal ended it
+  int signal = 0;                 // the signal that ended it, or 0
+  std::string errors;             // what it wrote on standard error, up to 64 KiB
+  double cpu_seconds = 0;         // user and system time of it and the children it waited for
+  long peak_kilobytes = 0;        // the largest resident set of it or of a child it waited for
+  double wall_seconds = 0;        // from its start to its end
   bool out_of_wall_time = false;  // ended by the wall-time limit
 };
 

@@ -11,8 +11,9 @@
 
 ScratchFolder::ScratchFolder() {
   const char *temporary = std::getenv("TMPDIR");
-  std::string pattern = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                        "/pathmax-XXXXXX";
+  std::string pattern =
+      std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+      "/pathmax-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr)
     fail_file(pattern.c_str(), "cannot be created: %s", std::strerror(errno));
   root = pattern;

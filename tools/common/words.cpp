@@ -39,9 +39,8 @@ std::vector<std::string> split_words(const std::string &text) {
     } else if (c == '"') {
       const std::size_t open = i;
       for (++i; i < text.size() && text[i] != '"'; ++i) {
-        const bool escape =
-            text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\0' &&
-            std::strchr("\"\\$`\n", text[i + 1]);
+        const bool escape = text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\0' &&
+                            std::strchr("\"\\$`\n", text[i + 1]);
         if (escape) ++i;
         if (!escape || text[i] != '\n') word += text[i];
       }

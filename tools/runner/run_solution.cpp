@@ -54,7 +54,8 @@ double seconds_value(const GivenOption &option) {
   errno = 0;
   const double value = std::strtod(text, &end);
   // No sign, no "inf", no hexadecimal.
-  const bool digits = (*text >= '0' && *text <= '9') || (*text == '.' && text[1] >= '0' && text[1] <= '9');
+  const bool digits =
+      (*text >= '0' && *text <= '9') || (*text == '.' && text[1] >= '0' && text[1] <= '9');
   if (!digits || *end != '\0' || errno != 0 || !(value > 0) || value > 86400 ||
       std::strchr(text, 'x') != nullptr || std::strchr(text, 'X') != nullptr)
     fail_usage("option '--" + std::string(option.known->name) +

@@ -79,7 +79,8 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings) {
   return result;
 }
 
-std::vector<TestResult> run_tests(const std::vector<TestCase> &tests, const RunnerSettings &settings,
+std::vector<TestResult> run_tests(const std::vector<TestCase> &tests,
+                                  const RunnerSettings &settings,
                                   const std::function<void(const TestResult &)> &finished) {
   std::vector<TestResult> results(tests.size());
   std::atomic<std::size_t> next{0};

@@ -17,7 +17,7 @@ struct TestCase {
 
 struct RunnerSettings {
   std::vector<std::string> command;  // command[0] is a path (run_solution() looks up a bare name)
-  bool stdio = false;  // standard input and output, instead of "9.in" and "9.out"
+  bool stdio = false;                // standard input and output, instead of "9.in" and "9.out"
   RunLimits limits;
   int jobs = 1;
   std::string checker;  // `check IN OUT ANS`: 0 OK, 1 WA, 2 PE, 3 FAIL
@@ -27,7 +27,7 @@ struct TestResult {
   const TestCase *test = nullptr;
   Verdict verdict = Verdict::fail;
   ChildExit run;
-  std::string detail;  // the checker's first line, or how the run ended
+  std::string detail;        // the checker's first line, or how the run ended
   std::string output_start;  // the first bytes of what it wrote as its answer, up to 256
 };
 
@@ -38,5 +38,6 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings);
 
 // Runs every test, `settings.jobs` at once, calling `finished` (one call at a time) as each one
 // ends; the results come back in the order of `tests`.
-std::vector<TestResult> run_tests(const std::vector<TestCase> &tests, const RunnerSettings &settings,
+std::vector<TestResult> run_tests(const std::vector<TestCase> &tests,
+                                  const RunnerSettings &settings,
                                   const std::function<void(const TestResult &)> &finished);

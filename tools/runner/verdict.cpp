@@ -6,8 +6,8 @@
 namespace {
 
 const char *const names[verdict_count] = {"OK", "WA", "PE", "TLE", "MLE", "OLE", "RE", "FAIL"};
-const char *const lower_names[verdict_count] = {"ok", "wa", "pe", "tle", "mle", "ole", "re",
-                                                "fail"};
+const char *const lower_names[verdict_count] = {"ok",  "wa",  "pe", "tle",
+                                                "mle", "ole", "re", "fail"};
 
 }  // namespace
 

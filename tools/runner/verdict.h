@@ -8,8 +8,16 @@
 
 #include "tools/common/process.h"
 
-enum class Verdict { ok, wrong_answer, presentation_error, time_limit, memory_limit, output_limit,
-                     runtime_error, fail };
+enum class Verdict {
+  ok,
+  wrong_answer,
+  presentation_error,
+  time_limit,
+  memory_limit,
+  output_limit,
+  runtime_error,
+  fail
+};
 
 constexpr int verdict_count = 8;
 

@@ -40,8 +40,8 @@ std::string case_text(const Case &instance) {
     text += (i == 0 ? "" : " ") + std::to_string(instance.values[i]);
   text += "\n";
   for (const Case::Edge &edge : instance.edges)
-    text += std::to_string(edge.u) + " " + std::to_string(edge.v) + " " + std::to_string(edge.w) +
-            "\n";
+    text +=
+        std::to_string(edge.u) + " " + std::to_string(edge.v) + " " + std::to_string(edge.w) + "\n";
   for (const Case::Operation &operation : instance.operations)
     text += std::to_string(operation.x) + " " + std::to_string(operation.y) + " " +
             std::to_string(operation.z) + "\n";

@@ -27,7 +27,8 @@ std::optional<Case> without_vertices(const Case &instance, const std::vector<cha
     }
   if (smaller.values.empty()) return std::nullopt;
   for (const Case::Edge &edge : instance.edges)
-    if (!gone[edge.u] && !gone[edge.v]) smaller.edges.push_back({number[edge.u], number[edge.v], edge.w});
+    if (!gone[edge.u] && !gone[edge.v])
+      smaller.edges.push_back({number[edge.u], number[edge.v], edge.w});
   for (Case::Operation operation : instance.operations) {
     for (std::int64_t *end : {&operation.x, &operation.y}) {
       if (gone[*end]) *end = moved_to[*end];
@@ -92,8 +93,8 @@ bool Search::attempt(const std::optional<Case> &candidate) {
   current_trial = std::move(trial);
   ++changes;
   std::fprintf(progress, "shrink: n = %lld, m = %zu, t = %zu, %s (%ld steps tried)\n",
-               static_cast<long long>(current.n()), current.edges.size(),
-               current.operations.size(), verdict_name(current_trial.result.verdict), tried);
+               static_cast<long long>(current.n()), current.edges.size(), current.operations.size(),
+               verdict_name(current_trial.result.verdict), tried);
   std::fflush(progress);
   return true;
 }
@@ -254,9 +255,9 @@ bool Search::lower_numbers() {
   for (Case::Edge &edge : ranked.edges)
     edge.w = std::lower_bound(weights.begin(), weights.end(), edge.w) - weights.begin() + 1;
   auto same_weight = [](const Case::Edge &a, const Case::Edge &b) { return a.w == b.w; };
-  bool lowered = !std::equal(ranked.edges.begin(), ranked.edges.end(), current.edges.begin(),
-                             same_weight) &&
-                 attempt(ranked);
+  bool lowered =
+      !std::equal(ranked.edges.begin(), ranked.edges.end(), current.edges.begin(), same_weight) &&
+      attempt(ranked);
   lowered |= lower_each([](Case &c, std::size_t i) { return &c.values[i]; }, current.values.size());
   lowered |= lower_each([](Case &c, std::size_t i) { return &c.operations[i].z; },
                         current.operations.size());

@@ -16,15 +16,16 @@
 namespace {
 
 const char *const shrink_help =
-    "Finds a much smaller valid instance than IN on which COMMAND still fails: a wrong\n"
-    "answer, a crash, a limit passed. COMMAND is one string, split into words as a\n"
-    "shell would (quotes, backslashes) and run with no shell. It drops runs of\n"
-    "operations (halves, quarters, ... single ones), edges outside the spanning tree\n"
-    "and leaves of the tree with their edges, numbers the vertices 1..n again, and\n"
-    "brings values, amounts and weights toward small numbers. A smaller case is kept\n"
-    "only when the validator accepts it within the bounds below, it draws no warning\n"
-    "IN did not, it is no larger than IN in any size, and COMMAND still fails on it;\n"
-    "the expected answers come from the project's solver.\n"
+    "Finds a much smaller valid instance than IN on which COMMAND still fails: a\n"
+    "wrong answer, a crash, a limit passed. COMMAND is one string, split into words\n"
+    "as a shell would (quotes, backslashes) and run with no shell. It drops runs of\n"
+    "operations (halves, quarters, ... single ones), edges outside the spanning tree,\n"
+    "subtrees and leaves of the tree with their edges, numbers the vertices 1..n\n"
+    "again, and brings values, amounts and weights toward small numbers, over again\n"
+    "while any of it helps. A smaller case is kept only when the validator accepts\n"
+    "it within the bounds below, it draws no warning IN did not, it is no larger\n"
+    "than IN in any size, and COMMAND still fails on it; the expected answers come\n"
+    "from the project's solver.\n"
     "\n"
     "  --solver=COMMAND      the solution that fails (required)\n"
     "  -o, --output=FILE     where the smallest failing case goes (required)\n"
@@ -40,8 +41,8 @@ const char *const shrink_help =
     "Progress goes to standard error, then the expected answer and what COMMAND gave.\n"
     "The same input gives the same case, but for faults that depend on timing.\n"
     "\n"
-    "Exit status: 0 a failing case was written; 1 COMMAND does not fail on IN, or IN is\n"
-    "not valid; 2 a file cannot be used; 3 the command line cannot be followed;\n"
+    "Exit status: 0 a failing case was written; 1 COMMAND does not fail on IN, or IN\n"
+    "is not valid; 2 a file cannot be used; 3 the command line cannot be followed;\n"
     "4 out of memory.\n";
 
 const std::vector<KnownOption> shrink_options = {{"solver", 0, "COMMAND"},
@@ -50,11 +51,17 @@ const std::vector<KnownOption> shrink_options = {{"solver", 0, "COMMAND"},
                                                  {"seconds", 0, "N"}};
 
 // The validator's own names for the setter's bounds.
-const std::vector<KnownOption> bound_options = {
-    {"max-n", 0, "N"}, {"max-m", 0, "M"}, {"max-t", 0, "T"},
-    {"vmin", 0, "A"},  {"vmax", 0, "B"},  {"wmin", 0, "A"},
-    {"wmax", 0, "B"},  {"zmin", 0, "A"},  {"zmax", 0, "B"},
-    {"no-self-loops", 0, nullptr},        {"no-parallel-edges", 0, nullptr}};
+const std::vector<KnownOption> bound_options = {{"max-n", 0, "N"},
+                                                {"max-m", 0, "M"},
+                                                {"max-t", 0, "T"},
+                                                {"vmin", 0, "A"},
+                                                {"vmax", 0, "B"},
+                                                {"wmin", 0, "A"},
+                                                {"wmax", 0, "B"},
+                                                {"zmin", 0, "A"},
+                                                {"zmax", 0, "B"},
+                                                {"no-self-loops", 0, nullptr},
+                                                {"no-parallel-edges", 0, nullptr}};
 
 std::string load(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
