@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          Planted{"loop", "tle"}, Planted{"hoard", "mle"},
                                          Planted{"flood", "ole"}),
                        ::testing::Bool()),
-    [](const auto &info) {
-      return std::string(std::get<0>(info.param).solution) +
-             (std::get<1>(info.param) ? "_stdio" : "_files");
+    [](const auto &named) {
+      return std::string(std::get<0>(named.param).solution) +
+             (std::get<1>(named.param) ? "_stdio" : "_files");
     });
 
 // --expect holds or not, whatever the other tests get.

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                           12000,
                           0,
                           {"--stack-limit=7"}}),
-    [](const auto &info) { return std::string(info.param.solution); });
+    [](const auto &named) { return std::string(named.param.solution); });
 
 TEST(ShrinkRefuses, WhatCannotBeShrunk) {
   ScratchDirectory scratch;
