@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <vector>
 
@@ -58,13 +57,13 @@ std::vector<pid_t> untracked_children() {
 
 }  // namespace
 
-pid_t fork_tracked() {
-  std::lock_guard<std::mutex> hold(tracked_lock);
+std::unique_lock<std::mutex> hold_tracking() {
+  std::unique_lock<std::mutex> hold(tracked_lock);
   if (!reaping) reaping = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-  const pid_t child = fork();
-  if (child > 0) tracked.insert(child);
-  return child;
+  return hold;
 }
+
+void track_child(pid_t child) { tracked.insert(child); }
 
 void forget_child(pid_t child) {
   std::lock_guard<std::mutex> hold(tracked_lock);

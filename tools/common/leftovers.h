@@ -4,9 +4,14 @@
 
 #include <sys/types.h>
 
-// fork(), with the child counted as one of this process's own runs until forget_child(). The
-// first call makes this process the reaper of its runs' orphans. -1 when fork() fails.
-pid_t fork_tracked();
+#include <mutex>
+
+// Held while a child is started and tracked, so that no sweep meanwhile mistakes it for a
+// leftover. The first hold makes this process the reaper of its runs' orphans.
+std::unique_lock<std::mutex> hold_tracking();
+
+// Counts `child` as one of this process's own runs until forget_child(); under hold_tracking().
+void track_child(pid_t child);
 
 // The child has been reaped: a later process with its number is no run of ours.
 void forget_child(pid_t child);

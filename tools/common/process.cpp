@@ -137,6 +137,18 @@ bool wait_for_exit(pid_t child, double wall_seconds) {
   return out_of_time;
 }
 
+// This process's peak resident set (VmHWM), or 0 when it cannot be read.
+long peak_resident_kilobytes() {
+  std::FILE *status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return kilobytes;
+}
+
 double seconds(const timeval &user, const timeval &system) {
   return static_cast<double>(user.tv_sec + system.tv_sec) +
          static_cast<double>(user.tv_usec + system.tv_usec) / 1e6;
@@ -154,14 +166,22 @@ ChildExit run_child(const ChildRun &run) {
   std::vector<char *> argv;  // built here: the child of a process with threads may not allocate
   for (const std::string &word : run.argv) argv.push_back(const_cast<char *>(word.c_str()));
   argv.push_back(nullptr);
+  const long forked_kilobytes = peak_resident_kilobytes();
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork_tracked();
+  pid_t child;
+  {
+    auto hold = hold_tracking();
+    // vfork: the child borrows this process's memory until it execs, so that starting it costs
+    // the same however much this process holds, and it does nothing there but set itself up.
+    child = vfork();
+    if (child == 0) start_in_child(run, argv.data(), fileno(error_file), report[1]);
+    if (child > 0) track_child(child);
+  }
   if (child < 0) {
     std::fclose(error_file);
     fail_file(run.argv.at(0).c_str(), "cannot be run: %s", std::strerror(errno));
   }
-  if (child == 0) start_in_child(run, argv.data(), fileno(error_file), report[1]);
-  setpgid(child, child);  // also here, so that the group exists whichever side runs first
+  setpgid(child, child);  // the child has set it already; this only makes sure
   close(report[1]);
   const std::string failed_start = read_all(report[0], 4096);
   close(report[0]);
@@ -182,6 +202,7 @@ ChildExit run_child(const ChildRun &run) {
   if (WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
   result.cpu_seconds = seconds(usage.ru_utime, usage.ru_stime);
   result.peak_kilobytes = usage.ru_maxrss;
+  result.forked_kilobytes = forked_kilobytes;
   if (failed_start.size() > sizeof(int)) {
     int error = 0;
     std::memcpy(&error, failed_start.data(), sizeof error);

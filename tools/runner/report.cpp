@@ -66,11 +66,12 @@ void print_json(std::FILE *out, const std::vector<TestResult> &results, const Ru
     std::fprintf(out,
                  "%s{\"name\":%s,\"verdict\":\"%s\",\"exit_status\":%d,\"signal\":%d,"
                  "\"cpu_seconds\":%.3f,\"wall_seconds\":%.3f,\"peak_resident_kilobytes\":%ld,"
+                 "\"forked_resident_kilobytes\":%ld,"
                  "\"detail\":%s}",
                  i == 0 ? "" : ",", json_string(result.test->name).c_str(),
                  verdict_name(result.verdict), result.run.status, result.run.signal,
                  result.run.cpu_seconds, result.run.wall_seconds, result.run.peak_kilobytes,
-                 json_string(result.detail).c_str());
+                 result.run.forked_kilobytes, json_string(result.detail).c_str());
   }
   std::fputs("],\"counts\":{", out);
   const auto count = counts(results);

@@ -37,8 +37,10 @@ std::optional<Verdict> run_verdict(const ChildExit &run, const RunLimits &limits
   if (run.signal == SIGXFSZ || (failed && output_bytes >= limits.output_bytes))
     return Verdict::output_limit;
   // The peak is a resident set, code included, while the kernel holds the data: a program the
-  // limit stopped fails with a peak just under it, seldom at it.
-  const std::uint64_t peak = static_cast<std::uint64_t>(run.peak_kilobytes) << 10;
+  // limit stopped fails with a peak just under it, seldom at it. A peak no higher than this
+  // process's own when it started the program is not the program's.
+  const long own_peak = run.peak_kilobytes > run.forked_kilobytes ? run.peak_kilobytes : 0;
+  const std::uint64_t peak = static_cast<std::uint64_t>(own_peak) << 10;
   if (peak >= limits.memory_bytes || (failed && peak * 10 >= limits.memory_bytes * 9))
     return Verdict::memory_limit;
   if (failed) return Verdict::runtime_error;

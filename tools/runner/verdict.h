@@ -39,7 +39,8 @@ ChildLimits child_limits(const RunLimits &limits);
 
 // The verdict of a run that needs no checker: TLE (the CPU or wall time ran out), OLE (it was
 // stopped writing past the limit, or failed after reaching it), MLE (its peak reached the limit,
-// or it failed after its peak came within 10% of it), RE (any other failure). Nothing for a run
+// or it failed after its peak came within 10% of it; a peak no higher than the runner's own
+// peak when it started the program is not the program's), RE (any other failure). Nothing for a run
 // that exited 0 within its limits: the checker judges that one.
 std::optional<Verdict> run_verdict(const ChildExit &run, const RunLimits &limits,
                                    std::uint64_t output_bytes);
