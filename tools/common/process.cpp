@@ -104,6 +104,15 @@ std::string read_all(int descriptor, std::size_t limit) {
   return text.substr(0, limit);
 }
 
+// vfork: the child borrows this process's memory until it execs, so that starting it costs the
+// same however much this process holds, and it does nothing there but set itself up. Only the
+// parent returns; no local of the caller's lives across the vfork.
+pid_t spawn(const ChildRun &run, char *const *argv, int error_file, int report) {
+  const pid_t child = vfork();
+  if (child == 0) start_in_child(run, argv, error_file, report);
+  return child;
+}
+
 // Waits until `child` has exited, without reaping it, so that its process group stays its own;
 // kills the group first when the wall time runs out. True when it ran out.
 bool wait_for_exit(pid_t child, double wall_seconds) {
@@ -171,10 +180,7 @@ ChildExit run_child(const ChildRun &run) {
   pid_t child;
   {
     auto hold = hold_tracking();
-    // vfork: the child borrows this process's memory until it execs, so that starting it costs
-    // the same however much this process holds, and it does nothing there but set itself up.
-    child = vfork();
-    if (child == 0) start_in_child(run, argv.data(), fileno(error_file), report[1]);
+    child = spawn(run, argv.data(), fileno(error_file), report[1]);
     if (child > 0) track_child(child);
   }
   if (child < 0) {
