@@ -20,6 +20,10 @@ declare -gA _pathmax_options=(
     --allow:unique|wrap|unique,wrap --plan:file --max-n:number --max-m:number --max-t:number
     --vmin:number --vmax:number --wmin:number --wmax:number --zmin:number --zmax:number
     --no-self-loops --no-parallel-edges --help --version'
+  [pathmax-shrink]='--solver:file -o:file --output:file --same-verdict --seconds:number --stdio
+    --time-limit:number --memory-limit:number --stack-limit:number --output-limit:number
+    --max-n:number --max-m:number --max-t:number --vmin:number --vmax:number --wmin:number
+    --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges --help --version'
 )
 declare -gA _pathmax_operands=(
   [pathmax-solver]=file
@@ -27,6 +31,7 @@ declare -gA _pathmax_operands=(
   [pathmax-validate]=file
   [pathmax-testset]=file
   [pathmax-check]=file
+  [pathmax-shrink]=file
 )
 
 # Prints the KIND of option $2 of command $1; fails when $2 is not an option that takes a value.

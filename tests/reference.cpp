@@ -1,9 +1,13 @@
 // Reference solvers for small and medium instances; vectors sized from the input, no checks.
+// Built with one of the PLANTED_ switches below, the model is a known wrong solution for the
+// tests of the runner and of shrink (tests/planted/); the suite's own reference sets none.
 #include "tests/reference.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,7 +15,16 @@ namespace {
 
 using i64 = std::int64_t;
 using u64 = std::uint64_t;
+#ifdef PLANTED_NO_FLOOR
+constexpr i64 sentinel = INT64_MIN;  // a path maximum as low as the values go
+#else
 constexpr i64 sentinel = -2147483647;
+#endif
+#ifdef PLANTED_32_BIT_VALUES
+using Value = std::int32_t;  // values and pending additions cut to 32 bits
+#else
+using Value = i64;
+#endif
 constexpr i64 modulus = 1000000007;
 
 i64 wrap_add(i64 a, i64 b) { return static_cast<i64>(static_cast<u64>(a) + static_cast<u64>(b)); }
@@ -130,7 +143,8 @@ namespace {
 // The recursive scheme exactly as first written down, tables sized from n.
 struct Model {
   i64 n;
-  std::vector<i64> point, next, to, father, deep, son, size, top, pos, leaf, val, col;
+  std::vector<i64> point, next, to, father, deep, son, size, top, pos, leaf;
+  std::vector<Value> val, col;
   std::vector<char> visited;
   i64 slots = 0, order = 0;
 
@@ -157,6 +171,11 @@ struct Model {
     point[u] = slots;
   }
   void dfs1(i64 x) {
+#ifdef PLANTED_DEEP_FRAMES
+    volatile char frame[1024];  // a kilobyte of stack per level of the tree
+    frame[0] = static_cast<char>(x);
+    frame[sizeof frame - 1] = frame[0];
+#endif
     visited[x] = 1;
     size[x] = 1;
     for (i64 e = point[x]; e != 0; e = next[e]) {
@@ -226,6 +245,11 @@ struct Model {
 }  // namespace
 
 std::string model_answer(const std::string &text, std::string *trace) {
+#ifdef PLANTED_ENDLESS_ALLOCATION
+  // Every mebibyte written to, so that it is resident, until the memory runs out.
+  std::vector<std::unique_ptr<char[]>> hoard;
+  for (;;) std::memset(hoard.emplace_back(new char[1 << 20]).get(), 1, 1 << 20);
+#endif
   Instance instance = parse_and_span(text);
   Model model(instance.n);
   for (auto [u, v] : instance.tree) {
@@ -240,6 +264,10 @@ std::string model_answer(const std::string &text, std::string *trace) {
   i64 total = 0, number = 0;
   for (auto [x, y, z] : instance.operations) {
     const i64 x_read = x, y_read = y;
+#ifdef PLANTED_LOOP_ON_ONE_VERTEX
+    for (volatile bool spinning = x == y; spinning;) {
+    }
+#endif
     i64 best = sentinel;
     while (model.top[x] != model.top[y]) {
       i64 &lower = model.deep[model.top[x]] > model.deep[model.top[y]] ? x : y;

@@ -1,20 +1,27 @@
-// Starting, waiting for and cleaning up after a child process; a few system calls per run.
+// Starting, limiting, timing and cleaning up after a child process; a few system calls per run
+// and a /proc scan once it has ended.
 #include "tools/common/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "io/fail.h"
+#include "tools/common/leftovers.h"
 
 namespace {
 
@@ -42,19 +49,53 @@ bool redirect(const std::string &path, int flags, int target) {
   return true;
 }
 
+bool limited(const ChildLimits &limits) {
+  return limits.cpu_seconds > 0 || limits.wall_seconds > 0 || limits.memory_bytes > 0 ||
+         limits.stack_bytes > 0 || limits.output_bytes > 0;
+}
+
+bool set_limit(int resource, rlim_t soft, rlim_t hard) {
+  const rlimit limit{soft, hard};
+  return setrlimit(resource, &limit) == 0;
+}
+
+// Async-signal-safe, as the child of a process with threads must be until it execs.
+bool apply_limits(const ChildLimits &limits) {
+  if (!limited(limits)) return true;
+  // A signal this process ignores (SIGXFSZ, see io/fail.h) would stay ignored across exec, and a
+  // write past the output limit would then fail quietly instead of ending the program.
+  for (int kept : {SIGXFSZ, SIGPIPE, SIGXCPU}) signal(kept, SIG_DFL);
+  bool set = set_limit(RLIMIT_CORE, 0, 0);
+  if (limits.cpu_seconds > 0) {
+    // Whole seconds: SIGXCPU once the limit is passed, SIGKILL a second later if it is caught.
+    const rlim_t seconds = static_cast<rlim_t>(std::ceil(limits.cpu_seconds));
+    set = set && set_limit(RLIMIT_CPU, seconds, seconds + 1);
+  }
+  if (limits.memory_bytes > 0)
+    set = set && set_limit(RLIMIT_DATA, limits.memory_bytes, limits.memory_bytes);
+  if (limits.stack_bytes > 0)
+    set = set && set_limit(RLIMIT_STACK, limits.stack_bytes, limits.stack_bytes);
+  if (limits.output_bytes > 0)
+    set = set && set_limit(RLIMIT_FSIZE, limits.output_bytes, limits.output_bytes);
+  return set;
+}
+
 // The child allocates nothing: another thread of the parent may have held the allocator's lock
 // when it forked.
 [[noreturn]] void start_in_child(const ChildRun &run, char *const *argv, int error_file,
                                  int report) {
   setpgid(0, 0);
-  const char *step = "cannot enter its directory";
-  if (run.directory.empty() || chdir(run.directory.c_str()) == 0) {
-    step = "cannot open its standard input";
-    if (redirect(run.standard_input, O_RDONLY, 0)) {
-      step = "cannot create its standard output";
-      if (redirect(run.standard_output, O_WRONLY | O_CREAT | O_TRUNC, 1)) {
-        step = "cannot be started";
-        if (dup2(error_file, 2) >= 0) execv(argv[0], argv);
+  const char *step = "cannot be limited";
+  if (apply_limits(run.limits)) {
+    step = "cannot enter its directory";
+    if (run.directory.empty() || chdir(run.directory.c_str()) == 0) {
+      step = "cannot open its standard input";
+      if (redirect(run.standard_input, O_RDONLY, 0)) {
+        step = "cannot create its standard output";
+        if (redirect(run.standard_output, O_WRONLY | O_CREAT | O_TRUNC, 1)) {
+          step = "cannot be started";
+          if (dup2(error_file, 2) >= 0) execv(argv[0], argv);
+        }
       }
     }
   }
@@ -79,25 +120,90 @@ std::string read_all(int descriptor, std::size_t limit) {
   return text.substr(0, limit);
 }
 
+// vfork: the child borrows this process's memory until it execs, so that starting it costs the
+// same however much this process holds, and it does nothing there but set itself up. Only the
+// parent returns; no local of the caller's lives across the vfork.
+pid_t spawn(const ChildRun &run, char *const *argv, int error_file, int report) {
+  const pid_t child = vfork();
+  if (child == 0) start_in_child(run, argv, error_file, report);
+  return child;
+}
+
+// Waits until `child` has exited, without reaping it, so that its process group stays its own;
+// kills the group first when the wall time runs out. True when it ran out.
+bool wait_for_exit(pid_t child, double wall_seconds) {
+  bool out_of_time = false;
+  if (wall_seconds > 0) {
+    const int watch = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (watch < 0) {
+      kill(-child, SIGKILL);
+      fail_file("the child", "cannot be timed: %s", std::strerror(errno));
+    }
+    pollfd ended{watch, POLLIN, 0};
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(wall_seconds);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      const int got = poll(&ended, 1, static_cast<int>(std::max<long long>(0, left.count())));
+      if (got > 0) break;
+      if (got == 0) {
+        out_of_time = true;
+        kill(-child, SIGKILL);
+        break;
+      }
+      if (errno != EINTR) break;
+    }
+    close(watch);
+  }
+  siginfo_t info;
+  while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  return out_of_time;
+}
+
+// This process's peak resident set (VmHWM), or 0 when it cannot be read.
+long peak_resident_kilobytes() {
+  std::FILE *status = std::fopen("/proc/self/status", "re");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return kilobytes;
+}
+
+double seconds(const timeval &user, const timeval &system) {
+  return static_cast<double>(user.tv_sec + system.tv_sec) +
+         static_cast<double>(user.tv_usec + system.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 ChildExit run_child(const ChildRun &run) {
   // Standard error goes to an unlinked file, not a pipe: a grandchild left holding a pipe open
   // would keep the read from ending.
   std::FILE *error_file = std::tmpfile();
-  std::vector<char *> argv;
-  for (const std::string &word : run.argv) argv.push_back(const_cast<char *>(word.c_str()));
-  argv.push_back(nullptr);
   int report[2];
   if (error_file == nullptr || pipe2(report, O_CLOEXEC) != 0)
     fail_file(run.argv.at(0).c_str(), "cannot be run: %s", std::strerror(errno));
-  const pid_t child = fork();
+  std::vector<char *> argv;  // built here: the child of a process with threads may not allocate
+  for (const std::string &word : run.argv) argv.push_back(const_cast<char *>(word.c_str()));
+  argv.push_back(nullptr);
+  const long forked_kilobytes = peak_resident_kilobytes();
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child;
+  {
+    auto hold = hold_tracking();
+    child = spawn(run, argv.data(), fileno(error_file), report[1]);
+    if (child > 0) track_child(child);
+  }
   if (child < 0) {
     std::fclose(error_file);
     fail_file(run.argv.at(0).c_str(), "cannot be run: %s", std::strerror(errno));
   }
-  if (child == 0) start_in_child(run, argv.data(), fileno(error_file), report[1]);
-  setpgid(child, child);  // also here, so that the group exists whichever side runs first
+  setpgid(child, child);  // the child has set it already; this only makes sure
   std::atomic<pid_t> *listed = list_child(child);
   if (stopping) kill(-child, SIGKILL);  // a stop that came while it was being started
   close(report[1]);
@@ -105,17 +211,23 @@ ChildExit run_child(const ChildRun &run) {
   close(report[0]);
 
   ChildExit result;
+  result.out_of_wall_time = wait_for_exit(child, run.limits.wall_seconds);
+  result.wall_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Whatever it started and left in its group; its number stays the group's until it is reaped.
+  kill(-child, SIGKILL);
   int raw = 0;
   rusage usage{};
   while (wait4(child, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
-  kill(-child, SIGKILL);  // whatever it started and left behind
   if (listed != nullptr) *listed = 0;
+  forget_child(child);
+  end_leftovers();
   if (WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
-  result.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  result.cpu_seconds = seconds(usage.ru_utime, usage.ru_stime);
   result.peak_kilobytes = usage.ru_maxrss;
+  result.forked_kilobytes = forked_kilobytes;
   if (failed_start.size() > sizeof(int)) {
     int error = 0;
     std::memcpy(&error, failed_start.data(), sizeof error);

@@ -1,15 +1,26 @@
 // Runs another program as a child process: no shell, a process group of its own, standard
-// streams on files, and whatever it started ended once it has exited.
+// streams on files, limits held by the kernel, and whatever it started ended once it has exited.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// What a child may take; 0 leaves a limit as this process has it.
+struct ChildLimits {
+  double cpu_seconds = 0;   // RLIMIT_CPU in whole seconds at least this; the caller judges the rest
+  double wall_seconds = 0;  // the group is killed once this much real time has passed
+  std::uint64_t memory_bytes = 0;  // RLIMIT_DATA: the private writable memory it may map
+  std::uint64_t stack_bytes = 0;   // RLIMIT_STACK
+  std::uint64_t output_bytes = 0;  // RLIMIT_FSIZE: the largest file it may write, stderr's too
+};
 
 struct ChildRun {
   std::vector<std::string> argv;  // argv[0] is the program's path; nothing is looked up on PATH
   std::string standard_input;     // a file to read; empty for /dev/null
   std::string standard_output;    // a file created or emptied for it; empty for /dev/null
   std::string directory;          // where it runs; empty for the working directory
+  ChildLimits limits;             // with any limit set, it also dumps no core
 };
 
 struct ChildExit {
@@ -17,10 +28,20 @@ struct ChildExit {
   int signal = 0;           // the signal that ended it, or 0
   std::string errors;       // what it wrote on standard error, up to 64 KiB
   double cpu_seconds = 0;   // user and system time of it and the children it waited for
-  long peak_kilobytes = 0;  // its peak resident set
+  long peak_kilobytes = 0;  // the largest resident set of it or of a child it waited for
+  // This process's peak resident set when it started the child: the kernel counts the memory
+  // the child borrowed until it exec'd into its peak, so a peak no higher says only that the
+  // program itself stayed below it.
+  long forked_kilobytes = 0;
+  double wall_seconds = 0;        // from its start to its end
+  bool out_of_wall_time = false;  // ended by the wall-time limit
 };
 
 // Runs `run` to its end. A program that cannot be started exits 127 with the reason in `errors`.
+// Once it has exited, its process group is killed, and so is every process it left behind that
+// has since come to this one: the first call makes this process their reaper
+// (PR_SET_CHILD_SUBREAPER), so a double fork that left the group ends too. A caller therefore
+// keeps no children of its own beside those it runs here. Safe to call from several threads.
 // Refused (io/fail.h, exit_file_error) only when no process or file for it can be had here.
 ChildExit run_child(const ChildRun &run);
 

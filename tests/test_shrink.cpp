@@ -1,0 +1,124 @@
+// shrink on the planted wrong solutions: from a large instance to a handful of vertices and
+// operations, still valid for the strict validator and still failing; and its refusals.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support.h"
+
+namespace {
+
+const std::string built = PLANTED_DIR;
+
+struct Row {
+  const char *solution;
+  const char *instance;  // gen's options
+  std::vector<std::string> limits;
+  long most_vertices, most_operations;
+  std::vector<std::string> check_limits;  // for the check that the case still fails
+};
+
+std::vector<long> header(const std::string &text) {
+  std::istringstream numbers(text);
+  long n = -1, m = -1, t = -1;
+  numbers >> n >> m >> t;
+  return {n, m, t};
+}
+
+void PrintTo(const Row &row, std::ostream *out) { *out << row.solution; }
+
+class Shrink : public ::testing::TestWithParam<Row> {};
+
+TEST_P(Shrink, ToAHandfulStillFailing) {
+  const Row &row = GetParam();
+  ScratchDirectory scratch;
+  scratch.write("big.in", generate(row.instance));
+  std::vector<std::string> arguments = {"--solver=" + built + "/planted_" + row.solution,
+                                        "--seconds=240", scratch / "big.in", "-o",
+                                        scratch / "small.in"};
+  arguments.insert(arguments.end(), row.limits.begin(), row.limits.end());
+  const ProcessRun run = run_program(SHRINK_PATH, arguments, scratch.path());
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_NE(run.error.find("expected answer:"), std::string::npos) << run.error;
+  const std::string small = scratch.read("small.in");
+  const std::vector<long> size = header(small);
+  EXPECT_LE(size[0], row.most_vertices) << small.substr(0, 200);
+  EXPECT_EQ(size[1], size[0] - 1) << "only the tree's edges are left";
+  EXPECT_LE(size[2], row.most_operations) << small.substr(0, 200);
+  EXPECT_EQ(run_program(VALIDATOR_PATH, {"--strict", scratch / "small.in"}, "/").status, 0);
+
+  // Still failing, as a test of its own under the same limits.
+  ScratchDirectory tests;
+  tests.write("small.in", small);
+  tests.write("small.ans", run_program(SOLVER_PATH, {tests / "small.in"}, "/").out);
+  std::vector<std::string> again = row.check_limits;
+  again.insert(again.end(), {tests.path(), "--", built + "/planted_" + row.solution});
+  EXPECT_EQ(run_program(RUN_FOLDER_PATH, again, "/").status, 1);
+}
+
+// The stack fault needs depth: a path of some thousands of vertices is as small as it goes, and
+// its last few vertices depend on where the kernel starts the stack, so the check of the case
+// found leaves a margin of a megabyte.
+INSTANTIATE_TEST_SUITE_P(
+    Planted, Shrink,
+    ::testing::Values(Row{"no_floor",
+                          "--n=3000 --m=4500 --t=3000 --vmin=-5000000000 --vmax=-3000000000",
+                          {},
+                          2,
+                          1,
+                          {}},
+                      Row{"32_bit",
+                          "--n=3000 --m=4500 --t=3000 --vmin=0 --vmax=2000000000 --zmax=1000000000",
+                          {},
+                          2,
+                          1,
+                          {}},
+                      Row{"loop",
+                          "--n=300 --m=450 --t=300 --seed=4",
+                          {"--time-limit=0.2"},
+                          1,
+                          1,
+                          {"--time-limit=0.2"}},
+                      Row{"hoard",
+                          "--n=3000 --m=4500 --t=3000",
+                          {"--memory-limit=64"},
+                          1,
+                          0,
+                          {"--memory-limit=64"}},
+                      Row{"deep_frames",
+                          "--n=50000 --m=50500 --t=100 --shape=path --exact-shape",
+                          {"--stack-limit=8"},
+                          12000,
+                          0,
+                          {"--stack-limit=7"}}),
+    [](const auto &named) { return std::string(named.param.solution); });
+
+TEST(ShrinkRefuses, WhatCannotBeShrunk) {
+  ScratchDirectory scratch;
+  scratch.write("ok.in", generate("--n=20 --t=20"));
+  scratch.write("invalid.in", "1 0 0\n007\n");
+  const std::string correct = "--solver=" + built + "/planted_correct";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char *message;
+  } rows[] = {
+      {{correct, "ok.in", "-o", "small.in"}, 1, "COMMAND gets OK on it"},
+      {{correct, "invalid.in", "-o", "small.in"}, 1, "invalid.in: is not valid: "},
+      {{"--solver='" + built + "/planted_correct", "ok.in", "-o", "small.in"},
+       3,
+       "the single quote at character 1 is never closed"},
+      {{correct, "ok.in"}, 3, "-o FILE is required"},
+      {{correct, "missing.in", "-o", "small.in"}, 2, "missing.in: cannot be opened"},
+  };
+  for (const auto &row : rows) {
+    const ProcessRun run = run_program(SHRINK_PATH, row.arguments, scratch.path());
+    EXPECT_EQ(run.status, row.status) << row.message << ": " << run.error;
+    EXPECT_NE(run.error.find(row.message), std::string::npos) << run.error;
+    EXPECT_EQ(scratch.read("small.in"), "<none>") << row.message;
+  }
+}
+
+}  // namespace

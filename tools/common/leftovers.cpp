@@ -1,0 +1,81 @@
+// Tracking the children this process runs and ending the rest; a /proc scan per sweep.
+#include "tools/common/leftovers.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::mutex tracked_lock;
+std::set<pid_t> tracked;  // the runs forked here and not yet reaped
+bool reaping = false;
+
+// The parent of process `pid` from /proc/PID/stat, or 0 when it is gone.
+pid_t parent_of(pid_t pid) {
+  char path[64], text[512];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  std::FILE *file = std::fopen(path, "re");
+  if (file == nullptr) return 0;
+  const std::size_t got = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  text[got] = '\0';
+  // The command name in parentheses may hold anything; the fields after it do not.
+  const char *after_name = std::strrchr(text, ')');
+  int parent = 0;
+  char state = 0;
+  if (after_name == nullptr || std::sscanf(after_name + 1, " %c %d", &state, &parent) != 2)
+    return 0;
+  return parent;
+}
+
+// The children of this process that are no tracked run.
+std::vector<pid_t> untracked_children() {
+  std::vector<pid_t> found;
+  DIR *processes = opendir("/proc");
+  if (processes == nullptr) return found;
+  const pid_t self = getpid();
+  std::lock_guard<std::mutex> hold(tracked_lock);
+  while (const dirent *entry = readdir(processes)) {
+    char *end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0) continue;
+    if (parent_of(static_cast<pid_t>(pid)) == self && tracked.count(static_cast<pid_t>(pid)) == 0)
+      found.push_back(static_cast<pid_t>(pid));
+  }
+  closedir(processes);
+  return found;
+}
+
+}  // namespace
+
+std::unique_lock<std::mutex> hold_tracking() {
+  std::unique_lock<std::mutex> hold(tracked_lock);
+  if (!reaping) reaping = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+  return hold;
+}
+
+void track_child(pid_t child) { tracked.insert(child); }
+
+void forget_child(pid_t child) {
+  std::lock_guard<std::mutex> hold(tracked_lock);
+  tracked.erase(child);
+}
+
+void end_leftovers() {
+  // Each one killed hands its own children here as it dies, so the sweep goes on until a scan
+  // finds none.
+  for (std::vector<pid_t> found = untracked_children(); !found.empty();
+       found = untracked_children()) {
+    for (pid_t pid : found) kill(pid, SIGKILL);
+    for (pid_t pid : found) waitpid(pid, nullptr, 0);
+  }
+}

@@ -1,0 +1,139 @@
+// The runner's options and the body of a run over a test set; the runs themselves dominate.
+#include "tools/runner/run_solution.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "io/fail.h"
+#include "tools/runner/report.h"
+
+const std::vector<KnownOption> limit_options = {{"stdio", 0, nullptr},
+                                                {"time-limit", 0, "SECONDS"},
+                                                {"memory-limit", 0, "MB"},
+                                                {"stack-limit", 0, "MB"},
+                                                {"output-limit", 0, "MB"}};
+
+const char *const limit_help =
+    "  --stdio               the input on standard input and the answer on standard\n"
+    "                        output, instead of the files 9.in and 9.out\n"
+    "  --time-limit=SECONDS  CPU time of it and the children it waits for (fractions\n"
+    "                        allowed; default 2); wall time is capped at 3 times it\n"
+    "  --memory-limit=MB     memory it may write to (RLIMIT_DATA; default 256)\n"
+    "  --stack-limit=MB      its stack (default: the memory limit)\n"
+    "  --output-limit=MB     the largest file it may write (default 64)\n"
+    "\n"
+    "Each run works in a fresh, empty folder of its own holding a copy of the input,\n"
+    "in a process group of its own that is killed when the run ends, with whatever\n"
+    "else it left behind. Peak memory is the largest resident set of it and of the\n"
+    "children it waited for. This is for the setter's own programs: it is no\n"
+    "sandbox, and a program given to it can still reach any file the user can.\n";
+
+const std::vector<KnownOption> report_options = {
+    {"jobs", 'j', "N"}, {"json", 0, nullptr}, {"expect", 0, "VERDICT"}};
+
+const char *const report_help =
+    "  -j, --jobs=N          run N tests at once (default 1: timings are fairest alone)\n"
+    "  --json                print the results as one JSON object on standard output;\n"
+    "                        the line per test goes to standard error\n"
+    "  --expect=VERDICT      what the solution should get: ok (every test OK), or wa,\n"
+    "                        pe, tle, mle, ole, re, fail (at least one test with it)\n"
+    "\n"
+    "Verdicts: OK, WA, PE (from the checker), TLE, MLE (the limit was hit, or the run\n"
+    "failed within 10% of it), OLE, RE, FAIL (the checker could not judge).\n";
+
+namespace {
+
+double seconds_value(const GivenOption &option) {
+  const char *text = option.value.c_str();
+  char *end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text, &end);
+  // No sign, no "inf", no hexadecimal.
+  const bool digits =
+      (*text >= '0' && *text <= '9') || (*text == '.' && text[1] >= '0' && text[1] <= '9');
+  if (!digits || *end != '\0' || errno != 0 || !(value > 0) || value > 86400 ||
+      std::strchr(text, 'x') != nullptr || std::strchr(text, 'X') != nullptr)
+    fail_usage("option '--" + std::string(option.known->name) +
+               "' needs a number of seconds above 0 and at most 86400, not '" + option.value + "'");
+  return value;
+}
+
+std::uint64_t megabytes(const CommandLine &line, const char *name, std::uint64_t otherwise) {
+  const GivenOption *option = line.last(name);
+  if (option == nullptr) return otherwise;
+  return static_cast<std::uint64_t>(integer_value(*option, 1, std::int64_t{1} << 24)) << 20;
+}
+
+bool runnable(const std::string &path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+// `name` as a path: itself when it holds a slash, else the first runnable file of that name
+// on PATH, as a shell would find it.
+std::string program_path(const std::string &name) {
+  if (name.find('/') != std::string::npos) {
+    if (!runnable(name)) fail_file(name.c_str(), "is not a program that can be run");
+    return name;
+  }
+  const char *path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end == start ? "." : folders.substr(start, end - start);
+    if (runnable(folder + "/" + name)) return folder + "/" + name;
+    start = end + 1;
+  }
+  fail_file(name.c_str(), "is not a program found on PATH");
+}
+
+}  // namespace
+
+RunnerSettings runner_settings(const CommandLine &line, const std::vector<std::string> &command) {
+  RunnerSettings settings;
+  if (command.empty()) fail_usage("no command to run was given");
+  settings.stdio = line.last("stdio") != nullptr;
+  if (const GivenOption *option = line.last("time-limit"))
+    settings.limits.time_seconds = seconds_value(*option);
+  RunLimits &limits = settings.limits;
+  limits.memory_bytes = megabytes(line, "memory-limit", limits.memory_bytes);
+  limits.stack_bytes = megabytes(line, "stack-limit", limits.memory_bytes);
+  limits.output_bytes = megabytes(line, "output-limit", limits.output_bytes);
+  if (const GivenOption *option = line.last("jobs"))
+    settings.jobs = static_cast<int>(integer_value(*option, 1, 1024));
+  settings.command = command;
+  settings.command[0] = program_path(command[0]);
+  settings.checker = sibling_tool("check");
+  return settings;
+}
+
+int run_solution(const std::vector<TestCase> &tests, const std::vector<std::string> &command,
+                 const CommandLine &line) {
+  std::optional<Verdict> expected;
+  if (const GivenOption *option = line.last("expect")) {
+    expected = verdict_named(option->value);
+    if (!expected)
+      fail_usage("option '--expect' needs one of ok, wa, pe, tle, mle, ole, re, fail, not '" +
+                 option->value + "'");
+  }
+  const RunnerSettings settings = runner_settings(line, command);
+  const bool json = line.last("json") != nullptr;
+  std::FILE *progress = json ? stderr : stdout;
+  const std::vector<TestResult> results = run_tests(tests, settings, [&](const TestResult &result) {
+    print_result(progress, result);
+    std::fflush(progress);
+  });
+  const bool held = expectation_held(results, expected.value_or(Verdict::ok));
+  if (json)
+    print_json(stdout, results, settings.limits, expected, held);
+  else
+    print_summary(stdout, results, settings.limits, expected.value_or(Verdict::ok), held);
+  return held ? 0 : 1;
+}

@@ -1,0 +1,37 @@
+// Whether a case still shows the fault: valid for the validator within the setter's bounds,
+// with the warnings it draws, the project solver's answer, and COMMAND's verdict on it. Four
+// processes per case: validate, solver, COMMAND and check.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/common/scratch.h"
+#include "tools/runner/runner.h"
+
+struct JudgeSettings {
+  RunnerSettings runner;                       // COMMAND, its limits and the checker
+  std::vector<std::string> validator_options;  // the setter's bounds, as the validator takes them
+  std::string validator, solver;               // the project's tools
+};
+
+struct Trial {
+  bool valid = false;                 // valid, and drawing only allowed warnings
+  std::string refusal;                // why not
+  std::vector<std::string> warnings;  // the kinds of warning it drew
+  std::string expected;               // the solver's answer
+  TestResult result;                  // COMMAND's run on it
+};
+
+class Judge {
+ public:
+  explicit Judge(const JudgeSettings &settings);
+  // Writes `text`, an instance, to a scratch file and tries it; COMMAND runs only on a valid
+  // case whose warnings are all `allowed` ones (any, when null).
+  Trial trial(const std::string &text, const std::vector<std::string> *allowed);
+
+ private:
+  JudgeSettings settings;
+  ScratchFolder scratch;
+  TestCase test;
+};
