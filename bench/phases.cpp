@@ -17,8 +17,8 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "segment/path_operations.h"
 #include "segment/segment_tree.h"
+#include "tests/seam_guards.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -85,9 +85,8 @@ void phase(benchmark::State &state, int last) {
 // The last phase again with the exact regime forced, so that both regimes show on every
 // instance; on one that can wrap, the line above already took it.
 void exact_phase(benchmark::State &state) {
-  regime_choice = Regime::exact;
+  const ForcedRegime exact(Regime::exact);
   phase(state, 3);
-  regime_choice = Regime::decide;
 }
 
 double smallest(const std::vector<double> &values) {

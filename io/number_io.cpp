@@ -93,7 +93,6 @@ void INPUT_STREAM::rewind() {
     cur = end = buffer;
     return;
   }
-  if (before_rewind != nullptr) before_rewind(descriptor);
   if (lseek(descriptor, marked_offset, SEEK_SET) < 0)
     fail_file(name_of_input, "cannot be read again: %s", std::strerror(errno));
   cur = end = buffer;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "graph/least_tree.h"
 #include "instance/arena.h"
 #include "instance/instance.h"
-#include "graph/least_tree.h"
 
 // Vertex and position numbers stay below maxn, so 32 bits hold them. Each table has n + 1
 // entries; entry 0 stays 0.
@@ -31,10 +31,12 @@ class LINK_CUT_TREE {
   // Places son, size and the scratch tables below, none of which is used after this phase.
   void claim(Arena &arena);
 
+ private:
+  friend struct TestProbe;
+
   std::int32_t *son;   // heavy child, 0 when none
   std::int32_t *size;  // vertices in the subtree
 
- private:
   // Copies each slot list, in list order, into consecutive memory.
   void copy_lists();
   // father, deep, and the vertices in breadth-first order: every parent before its children.
