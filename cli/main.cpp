@@ -1,5 +1,6 @@
 // The solver's command line: reads the options, solves one instance or a batch, and turns a
 // refusal into one line on standard error and an exit status.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "io/fail.h"
 #include "io/options.h"
 #include "io/processors.h"
+#include "segment/batches.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ const Tool solver_tool = {
     "      --out-dir=DIR    solve every IN into DIR/NAME.out (NAME: IN's file name without a\n"
     "                       final \".in\"); one line per instance on standard error\n"
     "  -j, --jobs=N         with --out-dir, solve N instances at once (default: one per core)\n"
+    "      --threads=N      let each solve run N threads, 1 for a single thread (default: as\n"
+    "                       many as help, within the cores; in a batch, cores / jobs)\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -38,19 +42,23 @@ const Tool solver_tool = {
     "instance needs more memory than the solver may take. A batch exits 0 when every\n"
     "instance was solved, otherwise with the largest status among its failed instances. A\n"
     "failed run leaves its answer files empty.\n",
-    {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}},
+    {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}, {"threads", 0, "N"}},
 };
 
 int run(int argc, char **argv) {
   const CommandLine line = read_command_line(solver_tool, argc, argv);
   const GivenOption *output = line.last("output"), *trace = line.last("trace"),
-                    *out_dir = line.last("out-dir"), *jobs = line.last("jobs");
+                    *out_dir = line.last("out-dir"), *jobs = line.last("jobs"),
+                    *threads = line.last("threads");
+  if (threads != nullptr) thread_limit = static_cast<int>(integer_value(*threads, 1, 1024));
   if (out_dir != nullptr) {
     if (output != nullptr || trace != nullptr)
       fail_usage("--out-dir names every answer file itself: it takes neither --output nor --trace");
     if (line.operands.empty()) fail_usage("--out-dir needs at least one input");
     const int parallel =
         jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : usable_processors();
+    // Jobs times threads within the cores, so that the jobs do not take turns on them.
+    if (threads == nullptr) thread_limit = std::max(1, usable_processors() / parallel);
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");
