@@ -42,7 +42,11 @@ const Tool solver_tool = {
     "instance needs more memory than the solver may take. A batch exits 0 when every\n"
     "instance was solved, otherwise with the largest status among its failed instances. A\n"
     "failed run leaves its answer files empty.\n",
-    {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}, {"threads", 0, "N"}},
+    {{"output", 'o', "FILE"},
+     {"trace", 0, "FILE"},
+     {"out-dir", 0, "DIR"},
+     {"jobs", 'j', "N"},
+     {"threads", 0, "N"}},
 };
 
 int run(int argc, char **argv) {

@@ -17,6 +17,7 @@
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "io/trace.h"
+#include "segment/batches.h"
 #include "segment/chain_climb.h"
 #include "segment/segment_tree.h"
 #include "tests/regimes.h"
@@ -280,6 +281,41 @@ TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
       instance, [&] { writer = feed_through_pipe(instance); }, "through a pipe");
   writer.join();
 }
+
+// Each thread count hands the batches on in its own way (none, a reader that climbs too, one
+// climber, two): all give the single thread's answers and refusals, a restart included.
+class ThreadCount : public testing::TestWithParam<int> {};
+
+TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
+  const std::string fast = generate("--n=3000 --t=20000 --seed=12");
+  const std::string wide = generate(
+      "--n=3000 --t=20000 --seed=13 --vmin=-4611686018427387904 --vmax=4611686018427387904 "
+      "--zmin=-4611686018427387904 --zmax=4611686018427387904");
+  const std::string late = passes_the_bound_late();
+  // Ends inside its last operation, many batches in.
+  const std::string cut = fast.substr(0, fast.find_last_of(' '));
+  std::vector<std::string> expected;
+  {
+    const SeamGuard<int> one(thread_limit, 1);
+    for (const std::string *instance : {&fast, &wide, &late})
+      expected.push_back(solve_in_regime(*instance, Regime::exact));
+  }
+  const SeamGuard<int> threads(thread_limit, GetParam());
+  EXPECT_EQ(solve_in_process(fast), expected[0]);
+  EXPECT_EQ(test_seam.regime_taken, Regime::fast);
+  EXPECT_EQ(solve_in_process(wide), expected[1]);
+  EXPECT_EQ(test_seam.regime_taken, Regime::exact);
+  EXPECT_EQ(solve_in_process(late), expected[2]);
+  std::string refusal;
+  try {
+    solve_in_process(cut);
+  } catch (const Refusal &refused) {
+    refusal = refused.what();
+  }
+  EXPECT_EQ(refusal, "9.in: the input ends inside operation 20000 of 20000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4));
 
 TEST(Regime, ExactRegimeKeepsTheWrappedShapeOfTheRoot) {
   // The root covers both vertices and wraps: its maximum is no vertex's value.
