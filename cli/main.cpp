@@ -62,7 +62,8 @@ int run(int argc, char **argv) {
     const int parallel =
         jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : usable_processors();
     // Jobs times threads within the cores, so that the jobs do not take turns on them.
-    if (threads == nullptr) thread_limit = std::max(1, usable_processors() / parallel);
+    const int at_once = static_cast<int>(std::min<std::size_t>(parallel, line.operands.size()));
+    if (threads == nullptr) thread_limit = std::max(1, usable_processors() / at_once);
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");
