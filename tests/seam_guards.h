@@ -10,7 +10,7 @@
 template <typename Value>
 class SeamGuard {
  public:
-  SeamGuard(Value &field, Value value) : field(field), saved(field) { field = value; }
+  SeamGuard(Value &held, Value value) : field(held), saved(held) { held = value; }
   ~SeamGuard() { field = saved; }
   SeamGuard(const SeamGuard &) = delete;
   SeamGuard &operator=(const SeamGuard &) = delete;
