@@ -3,11 +3,14 @@
 // counter and does not sleep.
 #include "segment/gate.h"
 
+#include <chrono>
+
 namespace {
 
-// About a microsecond and a half of polling: longer than a batch hand-over takes when both
-// sides run, far shorter than a wake-up costs.
-constexpr int spins = 256;
+// Polling this long spans the gaps between batches while both sides run (a batch takes the main
+// thread 10 to 40 microseconds), so that sleep and wake-up, each tens of microseconds or more
+// on a busy machine, are paid only in longer waits.
+constexpr auto spin_time = std::chrono::microseconds(50);
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -28,10 +31,12 @@ void Gate::raise(std::int64_t to) {
 }
 
 bool Gate::wait_for(std::int64_t target, std::int64_t wake_at, const std::atomic<bool> &stopping) {
-  for (int spin = 0; spin < spins; ++spin) {
+  const auto until = std::chrono::steady_clock::now() + spin_time;
+  for (int spin = 0;; ++spin) {
     if (value() >= target) return true;
     if (stopping.load(std::memory_order_relaxed)) return false;
     relax();
+    if (spin % 64 == 63 && std::chrono::steady_clock::now() > until) break;
   }
   std::unique_lock<std::mutex> lock(sleeping);
   wanted.store(wake_at, std::memory_order_relaxed);
