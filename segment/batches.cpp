@@ -121,9 +121,12 @@ void BatchReader::read_batches() {
     if (!consumed.wait_for(b - ring + 1, b - ring / 2 + 1, stopping)) return;
     const bool filled = fill(b);
     Lane &lane = lanes[b % lane_count];
-    if (reader_climbs && filled) climb(slots[b % ring].paths, slots[b % ring].size);
-    lane.read.raise(b + 1);
-    if (reader_climbs) lane.climbed.raise(b + 1);
+    if (!reader_climbs) {
+      lane.read.raise(b + 1);
+    } else {
+      if (filled) climb(slots[b % ring].paths, slots[b % ring].size);
+      lane.climbed.raise(b + 1);
+    }
     if (!filled) return;
   }
 }
