@@ -83,7 +83,7 @@ BatchReader::~BatchReader() { stop(); }
 void BatchReader::stop() {
   stopping.store(true, std::memory_order_relaxed);
   consumed.wake();
-  for (Lane &lane : lanes) {
+  for (BatchLane &lane : lanes) {
     lane.read.wake();
     lane.climbed.wake();
   }
@@ -96,7 +96,7 @@ void *BatchReader::run_reader(void *reader) {
 }
 
 void *BatchReader::run_climber(void *lane) {
-  const Lane &mine = *static_cast<const Lane *>(lane);
+  const BatchLane &mine = *static_cast<const BatchLane *>(lane);
   mine.reader->climb_batches(mine.number);
   return nullptr;
 }
@@ -120,7 +120,7 @@ void BatchReader::read_batches() {
   for (std::int64_t b = 0; b < batch_count(); ++b) {
     if (!consumed.wait_for(b - ring + 1, b - ring / 2 + 1, stopping)) return;
     const bool filled = fill(b);
-    Lane &lane = lanes[b % lane_count];
+    BatchLane &lane = lanes[b % lane_count];
     if (!reader_climbs) {
       lane.read.raise(b + 1);
     } else {
@@ -132,7 +132,7 @@ void BatchReader::read_batches() {
 }
 
 void BatchReader::climb_batches(int lane) {
-  Lane &mine = lanes[lane];
+  BatchLane &mine = lanes[lane];
   for (std::int64_t b = lane; b < batch_count(); b += lane_count) {
     if (!mine.read.wait_for(b + 1, b + 1, stopping)) return;
     const bool comes = b != ended.load(std::memory_order_relaxed);

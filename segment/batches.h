@@ -22,6 +22,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 
@@ -42,6 +43,22 @@ void claim_batches(Arena &arena);
 // The threads a solve may run, its own included; 0 (the default) fits the processors the
 // process may use. The command line sets it.
 extern int thread_limit;
+
+// The main thread, whose work paces the whole solve, polls long enough to span the gaps between
+// batches (a batch takes it 10 to 100 microseconds), so that it seldom pays a sleep and wake-up,
+// tens of microseconds or more on a busy machine. The helpers, mostly ahead of it, poll briefly
+// and then give their cores away; the half of the ring that is still full covers their wake-up.
+constexpr std::chrono::microseconds main_spin{50}, helper_spin{2};
+
+class BatchReader;
+
+// The batches one climber takes, and the gates it meets the reader and the main thread on.
+struct BatchLane {
+  BatchReader *reader;
+  int number;
+  Gate read{helper_spin};   // 1 + the lane's last batch read
+  Gate climbed{main_spin};  // 1 + the lane's last batch climbed
+};
 
 class BatchReader {
  public:
@@ -69,15 +86,10 @@ class BatchReader {
   bool fill(std::int64_t b);
   void stop();
 
-  struct Lane {
-    BatchReader *reader;
-    int number;
-    Gate read, climbed;  // 1 + the lane's last batch read, and climbed
-  };
-  Lane lanes[max_lanes];
+  BatchLane lanes[max_lanes];
   int lane_count = 1;
   bool reader_climbs = false;  // one helper thread: it reads and climbs every batch
-  Gate consumed;               // batches given back
+  Gate consumed{helper_spin};  // batches given back
   std::atomic<bool> stopping{false};
   // The batch that will not come, -1 while none; atomic, because climbers of other lanes read it
   // while it is set.

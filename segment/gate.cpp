@@ -3,14 +3,7 @@
 // counter and does not sleep.
 #include "segment/gate.h"
 
-#include <chrono>
-
 namespace {
-
-// Polling this long spans the gaps between batches while both sides run (a batch takes the main
-// thread 10 to 40 microseconds), so that sleep and wake-up, each tens of microseconds or more
-// on a busy machine, are paid only in longer waits.
-constexpr auto spin_time = std::chrono::microseconds(50);
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -31,7 +24,7 @@ void Gate::raise(std::int64_t to) {
 }
 
 bool Gate::wait_for(std::int64_t target, std::int64_t wake_at, const std::atomic<bool> &stopping) {
-  const auto until = std::chrono::steady_clock::now() + spin_time;
+  const auto until = std::chrono::steady_clock::now() + spin;
   for (int spin = 0;; ++spin) {
     if (value() >= target) return true;
     if (stopping.load(std::memory_order_relaxed)) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,9 @@
 
 class Gate {
  public:
+  // A waiter polls for `spin` before it sleeps.
+  explicit Gate(std::chrono::microseconds spin) : spin(spin) {}
+
   std::int64_t value() const { return reached.load(std::memory_order_acquire); }
 
   // Raises the counter to `to`; only one thread raises a gate. What that thread wrote before is
@@ -26,6 +30,7 @@ class Gate {
   void wake();
 
  private:
+  const std::chrono::microseconds spin;
   std::atomic<std::int64_t> reached{0};
   // What the sleeping waiter needs; the largest value while none sleeps.
   std::atomic<std::int64_t> wanted{std::numeric_limits<std::int64_t>::max()};
