@@ -17,6 +17,9 @@
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "segment/path_operations.h"
+#include "segment/segment_tree.h"
+#include "tests/seam_guards.h"
+#include "tree/link_cut_tree.h"
 
 namespace {
 
@@ -75,9 +78,8 @@ void phase(benchmark::State &state, Phase timed) {
 // The last phase again with the exact regime forced, so that both regimes show on every
 // instance; on one that can wrap, the line above already took it.
 void exact_phase(benchmark::State &state) {
-  regime_choice = Regime::exact;
+  const ForcedRegime exact(Regime::exact);
   phase(state, Phase::path_operations);
-  regime_choice = Regime::decide;
 }
 
 double smallest(const std::vector<double> &values) {

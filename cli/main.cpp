@@ -1,11 +1,13 @@
 // The solver's command line: reads the options, solves one instance or a batch, and turns a
 // refusal into one line on standard error and an exit status.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/job.h"
+#include "driver/driver.h"
 #include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
@@ -34,6 +36,8 @@ const Tool solver_tool = {
     "                       standard error\n"
     "  -j, --jobs=N         with --out-dir, solve N instances at once (default: one\n"
     "                       per core)\n"
+    "      --threads=N      run each solve on N threads, 1 for one (default: as many\n"
+    "                       as help within the cores; in a batch, cores / jobs)\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -42,19 +46,28 @@ const Tool solver_tool = {
     "followed; 4 the instance needs more memory than the solver may take. A batch\n"
     "exits 0 when every instance was solved, otherwise with the largest status among\n"
     "its failed instances. A failed run leaves its answer files empty.\n",
-    {{"output", 'o', "FILE"}, {"trace", 0, "FILE"}, {"out-dir", 0, "DIR"}, {"jobs", 'j', "N"}},
+    {{"output", 'o', "FILE"},
+     {"trace", 0, "FILE"},
+     {"out-dir", 0, "DIR"},
+     {"jobs", 'j', "N"},
+     {"threads", 0, "N"}},
 };
 
 int run(int argc, char **argv) {
   const CommandLine line = read_command_line(solver_tool, argc, argv);
   const GivenOption *output = line.last("output"), *trace = line.last("trace"),
-                    *out_dir = line.last("out-dir"), *jobs = line.last("jobs");
+                    *out_dir = line.last("out-dir"), *jobs = line.last("jobs"),
+                    *threads = line.last("threads");
+  if (threads != nullptr) limit_threads(static_cast<int>(integer_value(*threads, 1, 1024)));
   if (out_dir != nullptr) {
     if (output != nullptr || trace != nullptr)
       fail_usage("--out-dir names every answer file itself: it takes neither --output nor --trace");
     if (line.operands.empty()) fail_usage("--out-dir needs at least one input");
     const int parallel =
         jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : usable_processors();
+    // Jobs times threads within the cores, so that the jobs do not take turns on them.
+    const int at_once = static_cast<int>(std::min<std::size_t>(parallel, line.operands.size()));
+    if (threads == nullptr) limit_threads(std::max(1, usable_processors() / at_once));
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");

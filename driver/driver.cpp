@@ -7,6 +7,7 @@
 #include "instance/arena.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "segment/batches.h"
 #include "segment/path_operations.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
@@ -92,3 +93,5 @@ void run_phases(Phase first, Phase last) {
 }
 
 void solve_instance() { run_phases(Phase::header, Phase::path_operations); }
+
+void limit_threads(int count) { thread_limit = count; }

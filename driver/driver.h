@@ -22,3 +22,7 @@ void run_phases(Phase first, Phase last);
 
 // Reads the whole instance from `input` and writes the answer to `output`: every phase.
 void solve_instance();
+
+// The threads a solve may run, its own included; 0 (the default) fits the processors the
+// process may use.
+void limit_threads(int count);

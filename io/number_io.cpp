@@ -91,7 +91,6 @@ void INPUT_STREAM::rewind() {
     cur = end = buffer;
     return;
   }
-  if (before_rewind != nullptr) before_rewind(descriptor);
   if (lseek(descriptor, marked_offset, SEEK_SET) < 0)
     fail_file(input_name(), "cannot be read again: %s", std::strerror(errno));
   cur = end = buffer;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/fail.h"
+#include "io/test_seam.h"
 
 class INPUT_STREAM {
  public:
@@ -26,14 +27,11 @@ class INPUT_STREAM {
   // on is kept until rewind() has given it again. False, remembering nothing, when a regular
   // file's position cannot be had.
   bool mark();
-  // Whether the bytes kept since mark() have passed kept_limit: the caller should stop reading
-  // ahead and rewind.
-  bool kept_enough() const { return kept_bytes > kept_limit; }
+  // Whether a pipe's bytes kept since mark() have passed their limit: the caller should stop
+  // reading ahead and rewind.
+  bool kept_enough() const { return keeping && kept_bytes > test_seam.kept_limit; }
   // Goes back to the byte mark() remembered.
   void rewind();
-  std::size_t kept_limit = std::size_t{64} << 20;
-  // For tests: called with the descriptor just before a file is read again, to change it.
-  void (*before_rewind)(int descriptor) = nullptr;
 
   // The next byte (0 to 255), or end_of_input once the stream is exhausted.
   int take() {

@@ -6,6 +6,7 @@
 # declare -g: bash-completion sources this file inside a function.
 declare -gA _pathmax_options=(
   [pathmax-solver]='-o:file --output:file --trace:file --out-dir:dir -j:number --jobs:number
+    --threads:number
     --help --version'
   [pathmax-gen]='--n:number --m:number --t:number
     --shape:random|path|star|caterpillar|binary|broom|chains

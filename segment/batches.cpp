@@ -1,28 +1,21 @@
-// The reading and climbing threads and their hand-over. A waiting side yields its core a while,
-// then sleeps: on a shared machine, or behind a slow pipe, a thread spinning for long would take
-// a core from others.
+// The reading and climbing threads and their hand-over (the protocol is in segment/batches.h).
 #include "segment/batches.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <new>
 
 #include "instance/instance.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "io/processors.h"
 #include "tree/link_cut_tree.h"
+
+int thread_limit = 0;
 
 namespace {
 
 constexpr int ring = 16;
-BatchSlot *slots;
-
-// The wait of a side that has found nothing to do `spins` times in a row.
-void pause(int spins) {
-  if (spins < 64)
-    std::this_thread::yield();
-  else
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-}
+Batch *slots;
 
 // Without overflow: t may be as large as 2^63 - 1 (the input then ends long before).
 std::int64_t batch_count() { return t / max_paths + (t % max_paths != 0); }
@@ -47,27 +40,41 @@ void read_batch(Batch &batch, std::int64_t b) {
   }
 }
 
+// Helper threads beyond the caller: a reader, and a climber per lane when there are two lanes.
+// A third helper pays only where the main thread would otherwise wait for climbs.
+int helpers() {
+  const int limit = thread_limit > 0 ? thread_limit : usable_processors();
+  return std::min(limit - 1, 3);
+}
+
 }  // namespace
 
-void claim_batches(Arena &arena) { arena.take(slots, ring); }
+void claim_batches(Arena &arena) {
+  arena.take(slots, ring);
+  for (int slot = 0; slot < ring; ++slot) new (&slots[slot]) Batch;
+}
 
 BatchReader::BatchReader() {
-  for (int slot = 0; slot < ring; ++slot) {
-    slots[slot].read.store(0, std::memory_order_relaxed);
-    slots[slot].climbed.store(0, std::memory_order_relaxed);
+  const int wanted = helpers();
+  if (wanted <= 0) return;
+  lane_count = wanted == 3 ? 2 : 1;
+  reader_climbs = wanted == 1;
+  for (int lane = 0; lane < lane_count; ++lane) {
+    lanes[lane].reader = this;
+    lanes[lane].number = lane;
   }
   // Small stacks: the threads need a few kilobytes, and an address-space limit counts the
   // default 8 MiB of each. The reader starts last, so that no input is taken unless all run.
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, 256 * 1024);
-  for (int role = 0; role <= reading; ++role) {
-    roles[role] = {this, role};
-    if (pthread_create(&threads[started], &attributes, run, &roles[role]) != 0) break;
+  const int climbers = reader_climbs ? 0 : lane_count;
+  for (int lane = 0; lane < climbers; ++lane)
+    if (pthread_create(&threads[started], &attributes, run_climber, &lanes[lane]) == 0) ++started;
+  if (started == climbers && pthread_create(&threads[started], &attributes, run_reader, this) == 0)
     ++started;
-  }
   pthread_attr_destroy(&attributes);
-  threaded = started == reading + 1;
+  threaded = started == climbers + 1;
   if (!threaded) stop();
 }
 
@@ -75,70 +82,83 @@ BatchReader::~BatchReader() { stop(); }
 
 void BatchReader::stop() {
   stopping.store(true, std::memory_order_relaxed);
+  consumed.wake();
+  for (BatchLane &lane : lanes) {
+    lane.read.wake();
+    lane.climbed.wake();
+  }
   for (; started > 0; --started) pthread_join(threads[started - 1], nullptr);
 }
 
-void *BatchReader::run(void *role) {
-  const Role &mine = *static_cast<const Role *>(role);
-  if (mine.role == reading)
-    mine.reader->read_batches();
-  else
-    mine.reader->climb_batches(mine.role);
+void *BatchReader::run_reader(void *reader) {
+  static_cast<BatchReader *>(reader)->read_batches();
   return nullptr;
 }
 
-template <typename Done>
-bool BatchReader::wait(Done done) {
-  for (int spins = 0; !done(); ++spins) {
-    if (stopping.load(std::memory_order_relaxed)) return false;
-    pause(spins);
-  }
-  return true;
+void *BatchReader::run_climber(void *lane) {
+  const BatchLane &mine = *static_cast<const BatchLane *>(lane);
+  mine.reader->climb_batches(mine.number);
+  return nullptr;
 }
 
+bool BatchReader::fill(std::int64_t b) {
+  try {
+    if (!input.kept_enough()) {
+      read_batch(slots[b % ring], b);
+      return true;
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  ended.store(b, std::memory_order_relaxed);
+  return false;
+}
+
+// A reader that finds the ring full sleeps until half of it is free, so that the main thread
+// wakes it once per eight batches rather than for each.
 void BatchReader::read_batches() {
   for (std::int64_t b = 0; b < batch_count(); ++b) {
-    if (!wait([&] { return b - consumed.load(std::memory_order_acquire) < ring; })) return;
-    BatchSlot &slot = slots[b % ring];
-    try {
-      read_batch(slot.batch, b);
-    } catch (...) {
-      failure = std::current_exception();
-      failed.store(b, std::memory_order_relaxed);
-      slot.read.store(b + 1, std::memory_order_release);
-      return;
+    if (!consumed.wait_for(b - ring + 1, b - ring / 2 + 1, stopping)) return;
+    const bool filled = fill(b);
+    BatchLane &lane = lanes[b % lane_count];
+    if (!reader_climbs) {
+      lane.read.raise(b + 1);
+    } else {
+      if (filled) climb(slots[b % ring].paths, slots[b % ring].size);
+      lane.climbed.raise(b + 1);
     }
-    slot.read.store(b + 1, std::memory_order_release);
+    if (!filled) return;
   }
 }
 
-void BatchReader::climb_batches(int climber) {
-  for (std::int64_t b = climber; b < batch_count(); b += climbers) {
-    BatchSlot &slot = slots[b % ring];
-    if (!wait([&] { return slot.read.load(std::memory_order_acquire) == b + 1; })) return;
-    if (b == failed.load(std::memory_order_relaxed)) return;
-    climb(slot.batch.paths, slot.batch.size);
-    slot.climbed.store(b + 1, std::memory_order_release);
+void BatchReader::climb_batches(int lane) {
+  BatchLane &mine = lanes[lane];
+  for (std::int64_t b = lane; b < batch_count(); b += lane_count) {
+    if (!mine.read.wait_for(b + 1, b + 1, stopping)) return;
+    const bool comes = b != ended.load(std::memory_order_relaxed);
+    if (comes) climb(slots[b % ring].paths, slots[b % ring].size);
+    mine.climbed.raise(b + 1);
+    if (!comes) return;
   }
 }
 
-const Batch &BatchReader::next(std::int64_t done) {
+const Batch *BatchReader::next(std::int64_t done) {
   const std::int64_t b = done / max_paths;
-  BatchSlot &slot = slots[b % ring];
+  Batch &batch = slots[b % ring];
   if (!threaded) {
-    read_batch(slot.batch, b);
-    climb(slot.batch.paths, slot.batch.size);
-    return slot.batch;
+    if (!fill(b)) {
+      if (failure) std::rethrow_exception(failure);
+      return nullptr;
+    }
+    climb(batch.paths, batch.size);
+    return &batch;
   }
-  // A refused batch is read (its failure noted first) but never climbed.
-  auto refused = [&] {
-    return slot.read.load(std::memory_order_acquire) == b + 1 &&
-           failed.load(std::memory_order_relaxed) == b;
-  };
-  for (int spins = 0; slot.climbed.load(std::memory_order_acquire) != b + 1 && !refused(); ++spins)
-    pause(spins);
-  if (refused()) std::rethrow_exception(failure);
-  return slot.batch;
+  lanes[b % lane_count].climbed.wait_for(b + 1, b + 1, stopping);
+  if (b == ended.load(std::memory_order_relaxed)) {
+    if (failure) std::rethrow_exception(failure);
+    return nullptr;
+  }
+  return &batch;
 }
 
-void BatchReader::release() { consumed.fetch_add(1, std::memory_order_release); }
+void BatchReader::release() { consumed.raise(consumed.value() + 1); }

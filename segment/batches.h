@@ -1,16 +1,34 @@
-// The operations in batches, read and checked on one thread and cut into chain segments on two
-// more, while the caller applies earlier batches: reading and climbing overlap the descents.
-// A ring of batches; the threads meet only on counters.
+// The operations in batches, read and checked on one thread and cut into chain segments on up
+// to two more, while the caller applies earlier batches: reading and climbing overlap the
+// descents. A ring of batches; the threads meet only on gates (segment/gate.h).
+//
+// The hand-off, batch b in ring slot b % ring, climbed on lane b % lanes:
+// - The reader owns the input and slot b from the moment the main thread has given back batch
+//   b - ring (`consumed` reaches b - ring + 1) until it raises read[lane] to b + 1. It fills the
+//   operations, or notes that the batch will not come (a refusal, or a pipe that kept too much).
+// - The lane's climber then owns the slot until it raises climbed[lane] to b + 1; on a batch that
+//   will not come it climbs nothing and stops. With one helper thread the reader is lane 0's
+//   climber too.
+// - The main thread owns the slot from climbed[lane] = b + 1 until release() raises `consumed`.
+// Each gate is raised by one thread and waited on by one other, and every raise publishes the
+// writes before it (release, acquire). `ended` and `failure` are written before the gate that
+// hands on the batch they name, so they are read only after it.
+// Stopping sets `stopping`, wakes every gate and joins the threads. The reader may then be
+// blocked in a read() of a pipe; it need not be interrupted: it reads only bytes of this
+// instance's operations, which the writer sends or ends by closing, so the read returns, and a
+// restart needs those very bytes from the same reader anyway (segment/regime.h).
 #pragma once
 
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
+#include "segment/gate.h"
 
 struct Batch {
   int size;
@@ -19,50 +37,65 @@ struct Batch {
   std::int32_t ends[max_paths][2];  // the vertices as read, for the trace
 };
 
-// One place in the ring of batches the threads hand on.
-struct BatchSlot {
-  Batch batch;
-  std::atomic<std::int64_t> read{0}, climbed{0};  // 1 + the batch number, once done
-};
-
 // Places the ring, close to a megabyte, among the instance's tables rather than on a stack.
 void claim_batches(Arena &arena);
+
+// The threads a solve may run, its own included; 0 (the default) fits the processors the
+// process may use. The command line sets it.
+extern int thread_limit;
+
+// The main thread, whose work paces the whole solve, polls long enough to span the gaps between
+// batches (a batch takes it 10 to 100 microseconds), so that it seldom pays a sleep and wake-up,
+// tens of microseconds or more on a busy machine. The helpers, mostly ahead of it, poll briefly
+// and then give their cores away; the half of the ring that is still full covers their wake-up.
+constexpr std::chrono::microseconds main_spin{50}, helper_spin{2};
+
+class BatchReader;
+
+// The batches one climber takes, and the gates it meets the reader and the main thread on.
+struct BatchLane {
+  BatchReader *reader;
+  int number;
+  Gate read{helper_spin};   // 1 + the lane's last batch read
+  Gate climbed{main_spin};  // 1 + the lane's last batch climbed
+};
 
 class BatchReader {
  public:
   // Starts reading the t operations from the input, whose reader the threads then own. Where no
-  // thread can be had (a process or memory limit), next() reads and climbs each batch itself.
+  // thread can be had (a thread limit of 1, a process or memory limit), next() reads and climbs
+  // each batch itself.
   BatchReader();
-  // Stops the threads, also when the caller leaves early.
+  // Stops the threads, also when the caller leaves early; the input is then the caller's again.
   ~BatchReader();
 
-  // The batch of operations done + 1 on, waiting for it. A refusal met while reading it is
+  // The batch of operations done + 1 on, waiting for it; nullptr when a pipe's bytes kept for a
+  // second reading have passed their limit first. A refusal met while reading the batch is
   // raised here, so that the batches before it are applied first, as a single thread would.
-  const Batch &next(std::int64_t done);
+  const Batch *next(std::int64_t done);
   // Gives back the batch next() returned, so that it may be refilled.
   void release();
 
  private:
-  static constexpr int climbers = 2;        // batch b is climbed by climber b % climbers
-  static constexpr int reading = climbers;  // the role of the reading thread
-  struct Role {
-    BatchReader *reader;
-    int role;  // a climber's number, or reading
-  };
-  static void *run(void *role);
+  static constexpr int max_lanes = 2;
+  static void *run_reader(void *reader);
+  static void *run_climber(void *lane);
   void read_batches();
-  void climb_batches(int climber);
-  // Waits until done() holds; false if the threads are being stopped first.
-  template <typename Done>
-  bool wait(Done done);
+  void climb_batches(int lane);
+  // Reads batch b into its slot, or notes why it will not come; false then.
+  bool fill(std::int64_t b);
   void stop();
 
-  std::atomic<std::int64_t> consumed{0};  // batches given back
+  BatchLane lanes[max_lanes];
+  int lane_count = 1;
+  bool reader_climbs = false;  // one helper thread: it reads and climbs every batch
+  Gate consumed{helper_spin};  // batches given back
   std::atomic<bool> stopping{false};
-  std::atomic<std::int64_t> failed{-1};  // the batch whose reading was refused, set first
-  std::exception_ptr failure;
-  Role roles[climbers + 1];
-  pthread_t threads[climbers + 1];
+  // The batch that will not come, -1 while none; atomic, because climbers of other lanes read it
+  // while it is set.
+  std::atomic<std::int64_t> ended{-1};
+  std::exception_ptr failure;  // why it will not come, null for a pipe that kept too much
+  pthread_t threads[max_lanes + 1];
   int started = 0;
   bool threaded = false;
 };

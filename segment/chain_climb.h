@@ -7,14 +7,14 @@
 #include "instance/arena.h"
 #include "instance/instance.h"
 
-// The chain that holds a position, seen from that position, with the structure nodes that a
+// The chain that holds a position, seen from that position, with the structure's handles that a
 // segment ending there will need.
 struct alignas(32) ChainStep {
   std::int32_t top;        // position of the chain's top vertex
   std::int32_t top_depth;  // depth of that vertex
   std::int32_t up;         // position of the top's parent; 0 above the root chain
-  // The structure's node for this position and for the chain's top: segment-tree leaves in the
-  // exact regime, where they only steer prefetching, and the chain's own tree in the fast one.
+  // The handles that the structure applying the operations gives this position and the chain's
+  // top (its node_of_position()); only that structure reads them.
   std::int32_t node;
   std::int32_t top_node;
 };
@@ -23,13 +23,13 @@ extern ChainStep *chain_step;  // positions 1 to n
 // Places chain_step, sized to n.
 void claim_chain_steps(Arena &arena);
 
-// Fills chain_step for positions 1 to n from the decomposition tables and the structure's node
-// of each position.
+// Fills chain_step for positions 1 to n from the decomposition tables and the handle the
+// structure gives each position.
 void load_chain_steps(const std::int32_t *node_of_position);
 
 struct Segment {
   std::int32_t first, last;            // positions, first <= last
-  std::int32_t first_node, last_node;  // their structure nodes, as chain_step gives them
+  std::int32_t first_node, last_node;  // the structure's handles for them, as chain_step has them
   std::int32_t top;                    // position of the chain's top
 };
 

@@ -113,11 +113,11 @@ struct Climb {
 template <bool with_additions>
 __attribute__((always_inline)) inline void step_up(Climb &at, std::int64_t *parent_maxima,
                                                    std::int64_t *parent_additions, std::int64_t z) {
-  auto one_block = [&](std::int32_t block, std::int32_t low, std::int32_t high) {
+  auto one_block = [&](std::int32_t block, std::int32_t from_entry, std::int32_t to_entry) {
     const std::int32_t first = block << log_fan;
     const Pass found =
         pass<with_additions>(at.maxima + first, with_additions ? at.additions + first : nullptr,
-                             at.length - first, low - first, high - first, z);
+                             at.length - first, from_entry - first, to_entry - first, z);
     parent_maxima[block] = found.block + parent_additions[block];
     return found.in_range;
   };

@@ -18,6 +18,7 @@
 
 #include "instance/arena.h"
 #include "instance/instance.h"
+#include "io/test_seam.h"
 #include "segment/chain_climb.h"
 
 // Start of every partial maximum: the largest value a path reports is never below this.
@@ -30,13 +31,51 @@ inline std::int64_t plus(std::int64_t a, std::int64_t b) {
 
 inline std::int64_t max(std::int64_t a, std::int64_t b) { return a > b ? a : b; }
 
+// The interface both regimes' structures share (segment/chain_forest.h is the other), which the
+// operation loop (segment/operation_loop.h) drives.
 class SEGMENT_TREE {
  public:
-  // Loads the values by position, applies the t operations and writes the total and the maximum
-  // (segment/path_operations.cpp).
+  // Loads the values by position, applies the t operations in the regime the instance allows
+  // and writes the total and the maximum (segment/path_operations.cpp).
   void solve();
   // Places the tree and leaf_node.
   void claim(Arena &arena);
+  // Loads the values by position from the vertex values.
+  void build() { build(1, 1, static_cast<std::int32_t>(n)); }
+  // The leaf node of each position, which the climb copies into the segments as their nodes.
+  const std::int32_t *node_of_position() const { return leaf_node; }
+
+  // Adds z along the path's sorted, disjoint segments, and returns the largest value of a node
+  // lying wholly inside one of them, or the sentinel when that is larger.
+  std::int64_t apply(const Path &path, std::int64_t z) {
+    std::int64_t best = sentinel;
+    modify_segments(1, 1, static_cast<std::int32_t>(n), path.segments, path.count, z, best);
+    return best;
+  }
+
+  // Starts loading the nodes that apply() will touch for the path's segments: the ancestors of
+  // each segment's end leaves, whose siblings share their cache lines; the top levels stay
+  // cached anyway. Forced inline: out of line, GCC finds a function that only prefetches to be
+  // pure and drops the calls, whose result is unused.
+  __attribute__((always_inline)) void prefetch(const Path &path) const {
+    constexpr int levels = 10;
+    for (int i = 0; i < path.count; ++i) {
+      const std::int32_t first = path.segments[i].first_node, last = path.segments[i].last_node;
+      for (int up = 0; up < levels; ++up) {
+        __builtin_prefetch(&tree[first >> up], 1);
+        __builtin_prefetch(&tree[last >> up], 1);
+      }
+    }
+  }
+
+  // The largest value over all positions: a query over the whole range returns the root's value
+  // as it stands.
+  std::int64_t largest() const { return tree[1].val; }
+
+  std::int64_t total;
+
+ private:
+  friend struct TestProbe;
 
   struct node {
     std::int64_t val;  // maximum of the node's range, its own pending addition counted
@@ -47,7 +86,6 @@ class SEGMENT_TREE {
   // is ceil(log2 L) levels deep, so every node number is below 2 * bit_ceil(n).
   node *tree;
   std::int32_t *leaf_node;  // the leaf node of each position
-  std::int64_t total;
 
   void build(std::int32_t k, std::int32_t l, std::int32_t r);
 
@@ -62,22 +100,6 @@ class SEGMENT_TREE {
   void modify_segments(std::int32_t k, std::int32_t l, std::int32_t r, const Segment *segments,
                        int count, std::int64_t z, std::int64_t &best);
 
-  // Starts loading the nodes that modify_segments() will touch for the path's segments: the
-  // ancestors of each segment's end leaves, whose siblings share their cache lines; the top
-  // levels stay cached anyway. Forced inline: out of line, GCC finds a function that only
-  // prefetches to be pure and drops the calls, whose result is unused.
-  __attribute__((always_inline)) void prefetch(const Path &path) const {
-    constexpr int levels = 10;
-    for (int i = 0; i < path.count; ++i) {
-      const std::int32_t first = path.segments[i].first_node, last = path.segments[i].last_node;
-      for (int up = 0; up < levels; ++up) {
-        __builtin_prefetch(&tree[first >> up], 1);
-        __builtin_prefetch(&tree[last >> up], 1);
-      }
-    }
-  }
-
- private:
   void update(std::int32_t k) { tree[k].val = max(tree[2 * k].val, tree[2 * k + 1].val); }
   void push_col(std::int32_t k);
   // Recomputes k and its ancestors up to, not including, stop (0 for the root).

@@ -41,12 +41,14 @@ class ChainsOfLengths {
 
   // Adds z from position `first` to `last` of the chain that starts at chain_top, in both.
   void add(std::int32_t chain_top, std::int32_t first, std::int32_t last, std::int64_t z) {
-    const Segment segment{first, last, chain_forest.chain_of_position[first],
-                          chain_forest.chain_of_position[last], chain_top};
-    std::int64_t expected = ChainForest::below_all;
+    Path path;
+    path.count = 1;
+    path.segments[0] = {first, last, chain_forest.node_of_position()[first],
+                        chain_forest.node_of_position()[last], chain_top};
+    std::int64_t expected = sentinel;
     for (std::int32_t p = first; p <= last; ++p) expected = std::max(expected, values[p] += z);
-    chain_forest.prefetch(segment);
-    ASSERT_EQ(chain_forest.add(segment, z), expected)
+    chain_forest.prefetch(path);
+    ASSERT_EQ(chain_forest.apply(path, z), expected)
         << "positions " << first << " to " << last << " of the chain at " << chain_top;
   }
 

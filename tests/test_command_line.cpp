@@ -260,6 +260,22 @@ const CommandCase command_cases[] = {
      "",
      "solver: option '--jobs' needs a whole number from 1 to 1024, not '0'" + usage_hint,
      {}},
+    {"--threads out of range",
+     {"--threads=0"},
+     {{"9.in", worked}},
+     "",
+     3,
+     "",
+     "solver: option '--threads' needs a whole number from 1 to 1024, not '0'" + usage_hint,
+     {{"9.in", worked}}},
+    {"one thread",
+     {"--threads=1"},
+     {{"9.in", worked}},
+     "",
+     0,
+     "",
+     "",
+     {{"9.in", worked}, {"9.out", "3\n4"}}},
     {"answer and trace both on standard output",
      {"--trace=-", "-"},
      {},
@@ -295,7 +311,8 @@ TEST(CommandLine, HelpListsTheOptionsAndTouchesNoFile) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.out.rfind("Usage: solver [OPTION]... [IN]\n", 0), 0u) << run.out;
-  for (const char *option : {"--output=FILE", "--trace=FILE", "--out-dir=DIR", "--jobs=N"})
+  for (const char *option :
+       {"--output=FILE", "--trace=FILE", "--out-dir=DIR", "--jobs=N", "--threads=N"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   EXPECT_EQ(files_of(directory), (Files{{"9.in", worked}}));
   const ProcessRun full =

@@ -24,7 +24,7 @@ TEST(Differential, MatchesTheReferencesOnSmallInstances) {
           std::string expected =
               family.wraps ? model_answer(instance) : brute_force_answer(instance);
           ASSERT_EQ(solve_in_process(instance), expected) << family.name << ": gen " << options;
-          ASSERT_EQ(regime_taken, family.wraps ? Regime::exact : Regime::fast) << options;
+          ASSERT_EQ(test_seam.regime_taken, family.wraps ? Regime::exact : Regime::fast) << options;
           if (!family.wraps) {
             ASSERT_EQ(solve_in_regime(instance, Regime::exact), expected) << "exact: " << options;
             ASSERT_EQ(model_answer(instance), expected) << "model: gen " << options;
@@ -50,7 +50,7 @@ TEST(Differential, MatchesTheModelOnMediumInstances) {
     std::string instance = generate(c.options);
     const std::string model = model_answer(instance);
     ASSERT_EQ(solve_in_process(instance), model) << "gen " << c.options;
-    ASSERT_EQ(regime_taken, c.wraps ? Regime::exact : Regime::fast) << c.options;
+    ASSERT_EQ(test_seam.regime_taken, c.wraps ? Regime::exact : Regime::fast) << c.options;
     if (!c.wraps) {
       ASSERT_EQ(solve_in_regime(instance, Regime::exact), model) << "exact: gen " << c.options;
     }

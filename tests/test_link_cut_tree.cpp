@@ -6,6 +6,7 @@
 
 #include "graph/least_tree.h"
 #include "tests/support.h"
+#include "tests/test_probe.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(LinkCutTree, DecomposesAsTheSlotOrderDictates) {
     build_tree(c.vertices, c.edges);
     EXPECT_EQ(column(pos), c.pos) << c.name;
     EXPECT_EQ(column(top), c.top) << c.name;
-    EXPECT_EQ(column(link_cut_tree.son), c.son) << c.name;
+    EXPECT_EQ(column(TestProbe::heavy_children()), c.son) << c.name;
     EXPECT_EQ(column(father), c.father) << c.name;
     EXPECT_EQ(order, n) << c.name;
     for (std::int32_t x = 1; x <= n; ++x) EXPECT_EQ(leaf[pos[x]], x) << c.name;

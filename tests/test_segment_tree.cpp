@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,11 +16,14 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "io/trace.h"
+#include "segment/batches.h"
 #include "segment/chain_climb.h"
-#include "segment/path_operations.h"
 #include "segment/segment_tree.h"
 #include "tests/regimes.h"
+#include "tests/seam_guards.h"
 #include "tests/support.h"
+#include "tests/test_probe.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -88,16 +94,12 @@ struct DescentCase {
   std::int64_t z;
 };
 
-// Every node's value and pending addition.
-std::vector<std::int64_t> nodes_of_tree() {
-  std::int64_t width = 1;
-  while (width < n) width <<= 1;
-  std::vector<std::int64_t> state;
-  for (std::int64_t k = 1; k < 2 * width; ++k) {
-    state.push_back(segment_tree.tree[k].val);
-    state.push_back(segment_tree.tree[k].col);
-  }
-  return state;
+// One path of the given segments, their nodes left out.
+Path path_of(const std::vector<Segment> &segments) {
+  Path path;
+  path.count = 0;
+  for (const Segment &segment : segments) path.segments[path.count++] = segment;
+  return path;
 }
 
 void build_tree(const DescentCase &c) {
@@ -108,7 +110,7 @@ void build_tree(const DescentCase &c) {
     init[p] = c.values[p - 1];
     leaf[p] = p;
   }
-  segment_tree.build(1, 1, static_cast<std::int32_t>(n));
+  segment_tree.build();
 }
 
 TEST(SegmentTree, OneDescentForManySegmentsLeavesWhatSeparateDescentsLeave) {
@@ -127,19 +129,16 @@ TEST(SegmentTree, OneDescentForManySegmentsLeavesWhatSeparateDescentsLeave) {
   for (const DescentCase &c : cases) {
     std::vector<Segment> segments;
     for (const Ends &ends : c.segments) segments.push_back({ends.first, ends.second, 0, 0, 0});
-    const std::int32_t last = static_cast<std::int32_t>(c.values.size());
 
     build_tree(c);
-    std::int64_t fused = sentinel;
-    segment_tree.modify_segments(1, 1, last, segments.data(), static_cast<int>(segments.size()),
-                                 c.z, fused);
-    const std::vector<std::int64_t> after_fused = nodes_of_tree();
+    const std::int64_t fused = segment_tree.apply(path_of(segments), c.z);
+    const std::vector<std::int64_t> after_fused = TestProbe::segment_tree_nodes();
 
     build_tree(c);
     std::int64_t separate = sentinel;
     for (const Segment &segment : segments)
-      segment_tree.modify(1, 1, last, segment.first, segment.last, c.z, separate);
-    EXPECT_EQ(nodes_of_tree(), after_fused) << c.name;
+      separate = max(separate, segment_tree.apply(path_of({segment}), c.z));
+    EXPECT_EQ(TestProbe::segment_tree_nodes(), after_fused) << c.name;
     EXPECT_EQ(separate, fused) << c.name;
   }
 }
@@ -171,7 +170,7 @@ TEST(Regime, FastExactlyWhenNoValueCanWrap) {
   for (const RegimeCase &c : cases) {
     const std::string exact = solve_in_regime(c.input, Regime::exact);
     EXPECT_EQ(solve_in_process(c.input), exact) << c.name;
-    EXPECT_EQ(regime_taken, c.taken) << c.name;
+    EXPECT_EQ(test_seam.regime_taken, c.taken) << c.name;
   }
 }
 
@@ -211,10 +210,9 @@ std::thread feed_through_pipe(const std::string &text) {
   });
 }
 
-// A file is read twice as it is, and a pipe out of the bytes kept on the way: both may take the
+// A file is read again as it is, and a pipe out of the bytes kept on the way: both may take the
 // fast regime. A pipe whose operations pass what the reader keeps takes the exact one, and is
-// then read from the kept bytes on and from the pipe after them. A file whose amounts grow
-// between the two readings no longer meets the bound.
+// then read from the kept bytes on and from the pipe after them.
 TEST(Regime, FollowsHowTheInputCanBeRead) {
   // Over a megabyte of operations, so that the kept bytes span several reads.
   const std::string large = generate("--n=2000 --t=100000 --seed=8");
@@ -222,38 +220,108 @@ TEST(Regime, FollowsHowTheInputCanBeRead) {
     const std::string answer = solve_in_regime(*instance, Regime::exact);
     feed_through_file(*instance);
     EXPECT_EQ(solve_what_was_fed(), answer);
-    EXPECT_EQ(regime_taken, Regime::fast);
+    EXPECT_EQ(test_seam.regime_taken, Regime::fast);
     for (std::size_t limit : {std::size_t{64} << 20, std::size_t{100000}, std::size_t{0}}) {
-      input.kept_limit = limit;
+      const KeptLimit kept(limit);
       std::thread writer = feed_through_pipe(*instance);
       EXPECT_EQ(solve_what_was_fed(), answer) << limit;
       writer.join();
       const bool all_kept = instance->size() < limit;
-      EXPECT_EQ(regime_taken, all_kept ? Regime::fast : Regime::exact) << limit;
+      EXPECT_EQ(test_seam.regime_taken, all_kept ? Regime::fast : Regime::exact) << limit;
     }
-    input.kept_limit = std::size_t{64} << 20;
   }
+}
 
-  feed_through_file(two_readings);
-  input.before_rewind = [](int descriptor) {
-    const off_t last_amount = static_cast<off_t>(two_readings.size() - 2);
-    if (pwrite(descriptor, "9", 1, last_amount) != 1) ADD_FAILURE() << "cannot change the file";
-  };
+// Many operations with small amounts, then one that passes the bound: the fast regime has run
+// far (several batches) before the exact one starts again from the first operation.
+std::string passes_the_bound_late() {
+  std::string text = "3 2 300\n1 -2 3\n1 2 1\n2 3 2\n";
+  for (int i = 1; i < 300; ++i)
+    text += std::to_string(i % 3 + 1) + " " + std::to_string(i % 2 + 2) + " " +
+            std::to_string(i % 7 - 3) + "\n";
+  return text + "1 3 2305843009213693951\n";
+}
+
+// Reads every line the trace file holds.
+std::string read_back(std::FILE *file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+// The exact regime's answer and trace for `instance`, against a run that decides, fed by `feed`.
+void expect_restart_as_exact(const std::string &instance, const std::function<void()> &feed,
+                             const char *how) {
+  std::FILE *exact_trace = std::tmpfile(), *decided_trace = std::tmpfile();
+  trace = exact_trace;
+  const std::string answer = solve_in_regime(instance, Regime::exact);
+  trace = decided_trace;
+  feed();
+  EXPECT_EQ(solve_what_was_fed(), answer) << how;
+  trace = nullptr;
+  EXPECT_EQ(test_seam.regime_taken, Regime::exact) << how;
+  const std::string lines = read_back(exact_trace);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 300) << how;
+  EXPECT_EQ(read_back(decided_trace), lines) << how;
+  std::fclose(exact_trace);
+  std::fclose(decided_trace);
+}
+
+// The trace comes out once and in order, the abandoned attempt's lines included only once.
+TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
+  const std::string instance = passes_the_bound_late();
+  expect_restart_as_exact(
+      instance, [&] { feed(instance); }, "in memory");
+  expect_restart_as_exact(
+      instance, [&] { feed_through_file(instance); }, "from a file");
+  std::thread writer;
+  expect_restart_as_exact(
+      instance, [&] { writer = feed_through_pipe(instance); }, "through a pipe");
+  writer.join();
+}
+
+// Each thread count hands the batches on in its own way (none, a reader that climbs too, one
+// climber, two): all give the single thread's answers and refusals, a restart included.
+class ThreadCount : public testing::TestWithParam<int> {};
+
+TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
+  const std::string fast = generate("--n=3000 --t=20000 --seed=12");
+  const std::string wide = generate(
+      "--n=3000 --t=20000 --seed=13 --vmin=-4611686018427387904 --vmax=4611686018427387904 "
+      "--zmin=-4611686018427387904 --zmax=4611686018427387904");
+  const std::string late = passes_the_bound_late();
+  // Ends inside its last operation, many batches in.
+  const std::string cut = fast.substr(0, fast.find_last_of(' '));
+  std::vector<std::string> expected;
+  {
+    const SeamGuard<int> one(thread_limit, 1);
+    for (const std::string *instance : {&fast, &wide, &late})
+      expected.push_back(solve_in_regime(*instance, Regime::exact));
+  }
+  const SeamGuard<int> threads(thread_limit, GetParam());
+  EXPECT_EQ(solve_in_process(fast), expected[0]);
+  EXPECT_EQ(test_seam.regime_taken, Regime::fast);
+  EXPECT_EQ(solve_in_process(wide), expected[1]);
+  EXPECT_EQ(test_seam.regime_taken, Regime::exact);
+  EXPECT_EQ(solve_in_process(late), expected[2]);
   std::string refusal;
   try {
-    solve_what_was_fed();
+    solve_in_process(cut);
   } catch (const Refusal &refused) {
     refusal = refused.what();
   }
-  input.before_rewind = nullptr;
-  EXPECT_EQ(refusal, "9.in: cannot be read again: it changed while it was being read");
+  EXPECT_EQ(refusal, "9.in: the input ends inside operation 20000 of 20000");
 }
+
+INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4));
 
 TEST(Regime, ExactRegimeKeepsTheWrappedShapeOfTheRoot) {
   // The root covers both vertices and wraps: its maximum is no vertex's value.
   EXPECT_EQ(solve_in_process("2 1 1\n9223372036854775807 0\n1 2 1\n1 2 1"),
             "-147483633\n-9223372036854775808");
-  EXPECT_EQ(regime_taken, Regime::exact);
+  EXPECT_EQ(test_seam.regime_taken, Regime::exact);
 }
 
 }  // namespace

@@ -31,10 +31,12 @@ class LINK_CUT_TREE {
   // Places son, size and the scratch tables below, none of which is used after this phase.
   void claim(Arena &arena);
 
+ private:
+  friend struct TestProbe;
+
   std::int32_t *son;   // heavy child, 0 when none
   std::int32_t *size;  // vertices in the subtree
 
- private:
   // Copies each slot list, in list order, into consecutive memory.
   void copy_lists();
   // father, deep, and the vertices in breadth-first order: every parent before its children.

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::abort();
   }
   // Small values took the fast regime; the exact one must agree on them too.
-  if (regime_taken == Regime::fast && solve_in_regime(text, Regime::exact) != model) {
+  if (test_seam.regime_taken == Regime::fast && solve_in_regime(text, Regime::exact) != model) {
     std::fprintf(stderr, "the exact regime differs from the model: %s\n", model.c_str());
     std::abort();
   }

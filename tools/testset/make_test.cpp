@@ -84,7 +84,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
     write_replacing(input, read_whole(test.file));
   }
 
-  ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", ""};
+  ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", "", {}};
   validate.argv.insert(validate.argv.end(), settings.bounds.begin(), settings.bounds.end());
   validate.argv.push_back("-");
   Allowed allowed = test.allowed;
@@ -105,13 +105,13 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
 }  // namespace
 
 ChildRun gen_run(const PlannedTest &test, const std::string &output) {
-  ChildRun run{{sibling_tool("gen")}, "", output, ""};
+  ChildRun run{{sibling_tool("gen")}, "", output, "", {}};
   run.argv.insert(run.argv.end(), test.words.begin(), test.words.end());
   return run;
 }
 
 ChildRun solver_run(const std::string &input, const std::string &output) {
-  return {{sibling_tool("solver"), "-o", output, input}, "", "", ""};
+  return {{sibling_tool("solver"), "-o", output, input}, "", "", "", {}};
 }
 
 std::string complaint(const ChildRun &run, const ChildExit &exit) {

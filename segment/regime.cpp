@@ -1,0 +1,69 @@
+// The regime decision and the restart; one pass over the vertex values, then O(1) per
+// operation on top of the structure's own work.
+#include "segment/regime.h"
+
+#include "io/number_io.h"
+#include "io/test_seam.h"
+#include "segment/chain_forest.h"
+#include "segment/operation_loop.h"
+#include "segment/segment_tree.h"
+
+namespace {
+
+std::uint64_t magnitude(std::int64_t value) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(value);
+  return value < 0 ? 0 - bits : bits;
+}
+
+// Every value the solver forms is a vertex value plus some of the amounts applied (a node's
+// maximum is one of them, a pending or held addition is a sum of amounts), so the largest
+// |value| plus the sum of the |amounts| so far bounds them all. Below ChainForest::bound nothing
+// wraps and total + best stays far inside the limits. The sum is formed in unsigned arithmetic
+// and stops growing once past the bound: each term is below 2^63 + 1, so it cannot wrap itself.
+class WrapBound {
+ public:
+  WrapBound() {
+    for (std::int64_t i = 1; i <= n; ++i)
+      if (magnitude(init[i]) > sum) sum = magnitude(init[i]);
+  }
+  bool holds() const { return sum < limit; }
+  // Counts one more amount; false once the bound no longer holds.
+  bool admit(std::int64_t z) {
+    sum += magnitude(z);
+    return holds();
+  }
+
+ private:
+  static constexpr std::uint64_t limit = ChainForest::bound;
+  std::uint64_t sum = 0;
+};
+
+}  // namespace
+
+std::int64_t apply_in_regime() {
+  const Regime forced = test_seam.forced_regime;
+  WrapBound bound;
+  // The fast regime needs values within the bound, and an input that can be read again from
+  // the first operation should an amount pass it.
+  const bool fast =
+      forced == Regime::decide ? bound.holds() && input.mark() : forced == Regime::fast;
+  std::int64_t traced = 0;
+  if (fast) {
+    chain_forest.build();
+    load_chain_steps(chain_forest.node_of_position());
+    // A test that forces the fast regime vouches for its amounts itself.
+    traced = apply_operations(
+        chain_forest, [&](std::int64_t z) { return forced == Regime::fast || bound.admit(z); }, 0);
+    if (traced == t) {
+      test_seam.regime_taken = Regime::fast;
+      return chain_forest.largest();
+    }
+    input.rewind();
+  }
+  segment_tree.build();
+  load_chain_steps(segment_tree.node_of_position());
+  apply_operations(
+      segment_tree, [](std::int64_t) { return true; }, traced);
+  test_seam.regime_taken = Regime::exact;
+  return segment_tree.largest();
+}
