@@ -86,7 +86,7 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
       settings.force = true;
       words.push_back("--force");
     } else if (name == "allow") {
-      if (!read_allowed(given->value, settings.allowed))
+      if (add_allowed(given->value, settings.allowed))
         fail_usage("--allow takes unique, wrap or unique,wrap, not '" + given->value + "'");
       words.push_back("--allow=" + settings.allowed.text());
     } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "tools/common/allowed.h"
 #include "tools/common/json.h"
 
 namespace {
@@ -86,7 +87,7 @@ void print_json(std::FILE *out, const std::string &input, const Fragility &fragi
     const Warning &warning = fragility.warnings[i];
     std::fprintf(out, "%s{\"kind\":\"%s\",\"message\":%s", i == 0 ? "" : ",", warning.kind,
                  json_string(warning.message).c_str());
-    if (std::string(warning.kind) == "tree-not-unique")
+    if (std::string(warning.kind) == tree_not_unique_kind)
       std::fprintf(out, ",\"edges\":[%" PRId64 ",%" PRId64 "]",
                    std::min(fragility.exchange->taken, fragility.exchange->other) + 1,
                    std::max(fragility.exchange->taken, fragility.exchange->other) + 1);

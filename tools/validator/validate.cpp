@@ -11,8 +11,8 @@
 #include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
+#include "tools/common/allowed.h"
 #include "tools/common/ranges.h"
-#include "tools/validator/allowed.h"
 #include "tools/validator/drawing.h"
 #include "tools/validator/report.h"
 #include "tools/validator/validation.h"
@@ -133,7 +133,7 @@ int run(int argc, char **argv) {
       validation = validate_input(descriptor, name.c_str(), bounds);
     if (strict)
       for (const Warning &warning : validation.fragility.warnings)
-        if (!allowed.allows(warning)) fail_input("%s", warning.message.c_str());
+        if (!allowed.allows(warning.kind)) fail_input("%s", warning.message.c_str());
     if (dot)
       write_dot(stdout, picture);
     else
