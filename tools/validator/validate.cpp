@@ -62,12 +62,7 @@ const Tool validator_tool = {
     "a warning); 2 a file cannot be opened, read or written; 3 the command line\n"
     "cannot be followed; 4 the input needs more memory than the validator may take.\n"
     "With --kattis, 42 stands for 0 and 43 for 1.\n",
-    with_range_options({{"max-n", 0, "N"},
-                        {"max-m", 0, "M"},
-                        {"max-t", 0, "T"},
-                        {"no-self-loops", 0, nullptr},
-                        {"no-parallel-edges", 0, nullptr},
-                        {"strict", 0, nullptr},
+    with_bound_options({{"strict", 0, nullptr},
                         {"allow", 0, "W"},
                         {"kattis", 0, nullptr},
                         {"json", 0, nullptr},
@@ -75,17 +70,17 @@ const Tool validator_tool = {
                         {"op", 0, "K"}}),
 };
 
-std::optional<std::int64_t> given(const CommandLine &line, const char *name, std::int64_t low) {
+std::optional<std::int64_t> given(const CommandLine &line, const char *name) {
   const GivenOption *option = line.last(name);
   if (option == nullptr) return std::nullopt;
-  return integer_value(*option, low, INT64_MAX);
+  return bound_value(*option);
 }
 
 SetterBounds setter_bounds(const CommandLine &line) {
   SetterBounds bounds;
-  bounds.max_n = given(line, "max-n", 1);
-  bounds.max_m = given(line, "max-m", 0);
-  bounds.max_t = given(line, "max-t", 0);
+  bounds.max_n = given(line, "max-n");
+  bounds.max_m = given(line, "max-m");
+  bounds.max_t = given(line, "max-t");
   bounds.values = read_range(line, value_options);
   bounds.weights = read_range(line, weight_options);
   bounds.amounts = read_range(line, amount_options);
