@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "io/fail.h"
 #include "tools/common/allowed.h"
 #include "tools/common/json.h"
 
@@ -37,7 +38,7 @@ void json_span(std::FILE *out, const char *name, const std::optional<Span> &span
 void print_text(std::FILE *out, const std::string &input, const Fragility &fragility,
                 const Summary &summary) {
   const std::size_t warnings = fragility.warnings.size();
-  std::fprintf(out, "%s: valid", input.c_str());
+  std::fprintf(out, "%s: valid", printable(input).c_str());
   if (warnings != 0)
     std::fprintf(out, ", %zu %s", warnings, plural(warnings, "warning", "warnings"));
   std::fputc('\n', out);
