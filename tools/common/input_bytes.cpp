@@ -2,6 +2,7 @@
 // the writer sends more.
 #include "tools/common/input_bytes.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,18 @@
 #include <utility>
 
 #include "io/fail.h"
+
+std::string operand_name(const std::string &operand) {
+  return operand == "-" ? "standard input" : operand;
+}
+
+int open_operand(const std::string &operand, bool nonblocking) {
+  if (operand == "-") return 0;
+  const int descriptor =
+      open(operand.c_str(), O_RDONLY | O_CLOEXEC | (nonblocking ? O_NONBLOCK : 0));
+  if (descriptor < 0) fail_file(operand.c_str(), "cannot be opened: %s", std::strerror(errno));
+  return descriptor;
+}
 
 InputBytes::InputBytes(int from, const char *input_name)
     : descriptor(from), name(input_name), start(buffer), cur(buffer), end(buffer), handed(buffer) {}

@@ -1,11 +1,20 @@
 // A stream read as it arrives: a 64 KiB buffer refilled from a descriptor, or bytes in memory.
-// Bytes already taken can be handed on, chunk by chunk, to whoever else reads them.
+// Bytes already taken can be handed on, chunk by chunk, to whoever else reads them. And the
+// input a tool's operand names, opened for it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+// The name messages give an operand: "standard input" for "-", else the operand as given.
+std::string operand_name(const std::string &operand);
+
+// A descriptor open for reading the operand: standard input for "-", else the file, refused as
+// a file error naming it when it cannot be opened. `nonblocking`: a file that is only to be
+// opened must not wait on a FIFO's writer.
+int open_operand(const std::string &operand, bool nonblocking = false);
 
 class InputBytes {
  public:

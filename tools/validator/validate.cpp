@@ -1,17 +1,15 @@
 // The validator's command line: reads one instance strictly, never solves it, and reports its
 // verdict, its fragility warnings and a summary; about as fast as the solver's reading and tree.
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/common/allowed.h"
+#include "tools/common/input_bytes.h"
 #include "tools/common/ranges.h"
 #include "tools/validator/drawing.h"
 #include "tools/validator/report.h"
@@ -92,13 +90,6 @@ SetterBounds setter_bounds(const CommandLine &line) {
 // Kattis-style judges take 42 for a valid input and 43 for an invalid one.
 constexpr int kattis_valid = 42, kattis_invalid = 43;
 
-int open_input(const std::string &operand, const char *name) {
-  if (operand == "-") return 0;
-  const int descriptor = open(operand.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) fail_file(name, "cannot be opened: %s", std::strerror(errno));
-  return descriptor;
-}
-
 int run(int argc, char **argv) {
   const CommandLine line = read_command_line(validator_tool, argc, argv);
   const SetterBounds bounds = setter_bounds(line);
@@ -116,9 +107,9 @@ int run(int argc, char **argv) {
   const std::string operand = kattis                  ? "-"
                               : line.operands.empty() ? default_input
                                                       : line.operands[0];
-  const std::string name = operand == "-" ? "standard input" : operand;
+  const std::string name = operand_name(operand);
 
-  const int descriptor = open_input(operand, name.c_str());
+  const int descriptor = open_operand(operand);
   try {
     Validation validation;
     Picture picture;
