@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "io/fail.h"
 
@@ -50,5 +51,24 @@ bool InputBytes::refill() {
     start = cur = handed = buffer;
     end = buffer + got;
     return got > 0;
+  }
+}
+
+void read_file(const std::string &path, const InputBytes::Tap &take) {
+  // Closes the file however the reading ends, `take` throwing included.
+  struct Descriptor {
+    const int number;
+    ~Descriptor() {
+      if (number >= 0) close(number);
+    }
+  } file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.number < 0) fail_file(path.c_str(), "cannot be opened: %s", std::strerror(errno));
+  std::vector<char> chunk(1 << 20);
+  for (;;) {
+    const ssize_t got = ::read(file.number, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail_file(path.c_str(), "cannot be read: %s", std::strerror(errno));
+    if (got == 0) return;
+    take(chunk.data(), static_cast<std::size_t>(got));
   }
 }
