@@ -10,6 +10,7 @@
 #include "io/options.h"
 #include "tools/common/allowed.h"
 #include "tools/common/input_bytes.h"
+#include "tools/common/kattis.h"
 #include "tools/common/ranges.h"
 #include "tools/validator/drawing.h"
 #include "tools/validator/report.h"
@@ -87,9 +88,6 @@ SetterBounds setter_bounds(const CommandLine &line) {
   return bounds;
 }
 
-// Kattis-style judges take 42 for a valid input and 43 for an invalid one.
-constexpr int kattis_valid = 42, kattis_invalid = 43;
-
 int run(int argc, char **argv) {
   const CommandLine line = read_command_line(validator_tool, argc, argv);
   const SetterBounds bounds = setter_bounds(line);
@@ -130,10 +128,10 @@ int run(int argc, char **argv) {
       print_json_refusal(stdout, name, refusal.what());
     else
       std::fprintf(stderr, "%s\n", refusal.what());
-    return kattis ? kattis_invalid : refusal.status;
+    return kattis ? kattis_rejected : refusal.status;
   }
   if (descriptor != 0) close(descriptor);
-  return kattis ? kattis_valid : 0;
+  return kattis ? kattis_accepted : 0;
 }
 
 }  // namespace
