@@ -13,6 +13,7 @@
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 #include "tools/testset/make_test.h"
+#include "tools/testset/manifest.h"
 #include "tools/testset/plan.h"
 #include "tools/testset/record.h"
 
@@ -73,11 +74,7 @@ std::vector<TestRecord> read_manifest(const std::string &folder) {
 
 void check_sums(const std::string &folder, const std::vector<TestRecord> &records,
                 Mismatches &mismatches) {
-  std::string expected;
-  for (const TestRecord &record : records)
-    expected += record.input_sha256 + "  " + record.input + "\n" + record.answer_sha256 + "  " +
-                record.answer + "\n";
-  if (read_whole(folder + "/SHA256SUMS") != expected)
+  if (read_whole(folder + "/SHA256SUMS") != sums_text(records))
     mismatches.add("SHA256SUMS: does not list the files and digests tests.json gives");
 }
 
