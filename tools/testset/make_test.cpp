@@ -31,12 +31,8 @@ std::string build_key(const PlannedTest &test, const BuildSettings &settings) {
 }
 
 bool still_there(const TestRecord &old, const TestRecord &wanted, const std::string &folder) {
-  if (old.key != wanted.key || old.input != wanted.input || old.answer != wanted.answer ||
-      old.layout != wanted.layout || !exists(folder + "/" + old.input) ||
-      !exists(folder + "/" + old.answer))
-    return false;
-  return sha256_file(folder + "/" + old.input) == old.input_sha256 &&
-         sha256_file(folder + "/" + old.answer) == old.answer_sha256;
+  return old.key == wanted.key && old.input == wanted.input && old.answer == wanted.answer &&
+         old.layout == wanted.layout && differing_file(folder, old).empty();
 }
 
 // Checks the validator's report against the warnings the test may draw and fills in what it
