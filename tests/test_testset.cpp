@@ -451,6 +451,10 @@ TEST(Testset, VerifyCatchesEachCorruption) {
   const ProcessRun clean = shop.run({"verify", "--plan=plan.txt", "built"});
   EXPECT_EQ(clean.status, 0) << clean.out;
   EXPECT_EQ(clean.out, "built: all 5 tests match\n");
+  // A line end in the folder's name is written escaped, so that the verdict stays one line.
+  fs::rename(shop.directory / "built", shop.directory / "two\nlines");
+  EXPECT_EQ(shop.run({"verify", "two\nlines"}).out, "two\\nlines: all 5 tests match\n");
+  fs::rename(shop.directory / "two\nlines", shop.directory / "built");
   const struct {
     const char *name;
     std::function<void(const std::string &root)> spoil;

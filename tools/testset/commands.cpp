@@ -31,8 +31,9 @@ void make_one(const Plan &plan, const BuildSettings &settings, const std::string
   hold_lock(lock_path(settings.folder), false, "a build of this folder");
   const TestOutcome outcome = make_test(*test, settings);
   const int index = static_cast<int>(test - plan.tests.begin()) + 1;
-  std::fprintf(stderr, "%s\n",
-               progress_line(index, static_cast<int>(plan.tests.size()), *test, outcome).c_str());
+  const std::string progress =
+      progress_line(index, static_cast<int>(plan.tests.size()), *test, outcome);
+  std::fprintf(stderr, "%s\n", printable(progress).c_str());
   if (outcome.kind == TestOutcome::failed)
     throw Refusal(exit_bad_input, std::string(program_name()) + ": " + plan.path + ": line " +
                                       line + " (test " + test->name + "): " + outcome.error);

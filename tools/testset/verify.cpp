@@ -22,7 +22,7 @@ namespace {
 class Mismatches {
  public:
   void add(const std::string &line) {
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", printable(line).c_str());
     ++count;
   }
   int total() const { return count; }
@@ -139,10 +139,10 @@ int verify_tests(const std::string &folder, const std::string &plan_path) {
   for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
   if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
   if (mismatches.total() == 0) {
-    std::printf("%s: all %zu tests match\n", folder.c_str(), records.size());
+    std::printf("%s: all %zu tests match\n", printable(folder).c_str(), records.size());
     return 0;
   }
-  std::printf("%s: %d %s in %zu tests\n", folder.c_str(), mismatches.total(),
+  std::printf("%s: %d %s in %zu tests\n", printable(folder).c_str(), mismatches.total(),
               mismatches.total() == 1 ? "mismatch" : "mismatches", records.size());
   return exit_bad_input;
 }
