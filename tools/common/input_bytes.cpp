@@ -1,5 +1,5 @@
 // Reads as little ahead as a pipe gives at once, so that a broken first byte is judged before
-// the writer sends more.
+// the writer sends more; a whole file, which nothing judges on the way, goes in large chunks.
 #include "tools/common/input_bytes.h"
 
 #include <fcntl.h>
