@@ -23,10 +23,11 @@
 
 namespace {
 
-std::string text;  // the whole instance, loaded once
+std::string text;       // the whole instance, loaded once
+const char *path = "";  // its file, which a refusal names
 
 // Points the reader at the first byte of the instance, as the solver's own start does.
-void rewind_input() { input.bind(text.data(), text.size(), "instance"); }
+void rewind_input() { input.bind(text.data(), text.size(), path); }
 
 void read_everything(benchmark::State &state) {
   for (auto _ : state) {
@@ -109,7 +110,7 @@ class MedianAndSpread : public benchmark::ConsoleReporter {
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  const char *path = argc > 1 ? argv[1] : std::getenv("BENCH_INSTANCE");
+  path = argc > 1 ? argv[1] : std::getenv("BENCH_INSTANCE");
   if (path == nullptr || argc > 2) {
     std::fprintf(stderr, "usage: bench_phases [benchmark flags] INSTANCE, or BENCH_INSTANCE set\n");
     return 2;
@@ -119,7 +120,7 @@ int main(int argc, char **argv) {
   contents << file.rdbuf();
   text = contents.str();
   if (!file || text.empty()) {
-    std::fprintf(stderr, "%s: cannot be read, or is empty\n", path);
+    std::fprintf(stderr, "%s: cannot be read, or is empty\n", printable(path).c_str());
     return 2;
   }
   output = std::fopen("/dev/null", "w");
@@ -128,7 +129,7 @@ int main(int argc, char **argv) {
     rewind_input();
     solve_instance();
   } catch (const Refusal &refusal) {
-    std::fprintf(stderr, "%s: %s\n", path, refusal.what());
+    std::fprintf(stderr, "%s\n", refusal.what());
     return refusal.status;
   }
 

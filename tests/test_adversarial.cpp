@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,16 +28,9 @@ std::string refused(const std::string &message) {
 
 bool answered(const std::string &result) { return result.rfind("refused", 0) != 0; }
 
-// Input bytes made readable in a failure message.
-std::string shown(const std::string &text) {
-  std::string out;
-  for (unsigned char c : text) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, c >= ' ' && c < 0x7f ? "%c" : "\\x%02x", c);
-    out += escaped;
-  }
-  return out;
-}
+// Input bytes made readable in a failure message: GoogleTest's literal escapes every byte
+// outside printable ASCII, where printable() keeps 0x80 to 0xFF, which these inputs use.
+std::string shown(const std::string &text) { return testing::PrintToString(text); }
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 

@@ -132,6 +132,13 @@ TEST(Check, FailsWhereItCannotJudge) {
     EXPECT_EQ(kattis.error, c.reason + "\n") << c.name;
     EXPECT_EQ(directory.read("judgemessage.txt"), "<none>") << c.name;
   }
+  // A line end in the jury's file name is written escaped, so that the verdict stays one line.
+  ScratchDirectory directory;
+  directory.write("9.in", worked);
+  directory.write("two\nlines.ans", "3\n");
+  directory.write("9.out", worked_answer);
+  EXPECT_EQ(run_program(CHECKER_PATH, {"9.in", "9.out", "two\nlines.ans"}, directory.path()).error,
+            "fail: the jury's answer two\\nlines.ans: the final maximum is missing\n");
 }
 
 // With the jury's answer given the instance is opened and never read, so it is not judged.

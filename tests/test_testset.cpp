@@ -204,6 +204,8 @@ TEST(Testset, RefusesBadPlans) {
        "plan.txt: line 1: a test needs 'gen OPTIONS...' or 'file PATH' after its marks"},
       {"unknown warning", "allow=tree gen\n",
        "plan.txt: line 1: 'allow=tree' allows only unique, wrap or unique,wrap"},
+      {"an empty warning name", "allow=unique, gen\n",
+       "plan.txt: line 1: 'allow=unique,' allows only unique, wrap or unique,wrap"},
       {"two samples", "sample sample gen\n", "plan.txt: line 1: 'sample' is given twice"},
       {"two paths", "file a.in b.in\n", "plan.txt: line 1: 'file' takes one path"},
       {"missing file", "\n\nfile nowhere.in\n",
@@ -239,6 +241,8 @@ TEST(Testset, RefusesCommandLines) {
        "unknown layout 'domjudge' (layouts: plain, kattis, polygon)"},
       {{"build", "--allow=all", "plan.txt", "out"},
        "--allow takes unique, wrap or unique,wrap, not 'all'"},
+      {{"build", "--allow=,wrap", "plan.txt", "out"},
+       "--allow takes unique, wrap or unique,wrap, not ',wrap'"},
       {{"build", "--max-n=0", "plan.txt", "out"},
        "option '--max-n' needs a whole number from 1 to 9223372036854775807, not '0'"},
       {{"build", "--jobs=0", "plan.txt", "out"},
@@ -447,6 +451,10 @@ TEST(Testset, VerifyCatchesEachCorruption) {
   const ProcessRun clean = shop.run({"verify", "--plan=plan.txt", "built"});
   EXPECT_EQ(clean.status, 0) << clean.out;
   EXPECT_EQ(clean.out, "built: all 5 tests match\n");
+  // A line end in the folder's name is written escaped, so that the verdict stays one line.
+  fs::rename(shop.directory / "built", shop.directory / "two\nlines");
+  EXPECT_EQ(shop.run({"verify", "two\nlines"}).out, "two\\nlines: all 5 tests match\n");
+  fs::rename(shop.directory / "two\nlines", shop.directory / "built");
   const struct {
     const char *name;
     std::function<void(const std::string &root)> spoil;

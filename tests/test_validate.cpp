@@ -275,6 +275,12 @@ TEST(Validate, NamesItsInputAndRefusesUnusableOnes) {
             "9.in: line 1, column 1: expected n, found the end of the input\n");
   EXPECT_EQ(run_validator({"mine.in"}, "", "mine.in").error,
             "mine.in: line 1, column 1: expected n, found the end of the input\n");
+  // A line end in the name is written escaped, in the report as in a refusal.
+  const std::string two_lines = "two\nlines.in";
+  EXPECT_EQ(run_validator({two_lines}, "", two_lines).error,
+            "two\\nlines.in: line 1, column 1: expected n, found the end of the input\n");
+  const std::string report = run_validator({two_lines}, worked, two_lines).out;
+  EXPECT_EQ(report.substr(0, report.find('\n') + 1), "two\\nlines.in: valid\n");
   const struct {
     const char *name;
     std::vector<std::string> arguments;

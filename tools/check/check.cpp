@@ -9,6 +9,7 @@
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/check/judge.h"
+#include "tools/common/kattis.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const Tool checker_tool = {
 
 // testlib's statuses, in Outcome's order.
 constexpr int testlib_status[] = {0, 1, 2, 3};
-constexpr int kattis_accepted = 42, kattis_rejected = 43, kattis_judge_error = 1;
+constexpr int kattis_judge_error = 1;
 
 int run_testlib(const CommandLine &line) {
   if (line.operands.size() < 2 || line.operands.size() > 3)

@@ -1,20 +1,18 @@
 // The jury's side is settled first, so that a broken one is a fail whatever the contestant wrote.
 #include "tools/check/judge.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "driver/driver.h"
 #include "io/fail.h"
 #include "io/number_io.h"
 #include "tools/check/answer.h"
+#include "tools/common/input_bytes.h"
 
 namespace {
 
@@ -23,11 +21,7 @@ namespace {
 class OpenFile {
  public:
   OpenFile(const std::string &path, bool nonblocking = false)
-      : descriptor(path == "-" ? 0
-                               : open(path.c_str(),
-                                      O_RDONLY | O_CLOEXEC | (nonblocking ? O_NONBLOCK : 0))) {
-    if (descriptor < 0) fail_file(path.c_str(), "cannot be opened: %s", std::strerror(errno));
-  }
+      : descriptor(open_operand(path, nonblocking)) {}
   ~OpenFile() {
     if (descriptor > 0) close(descriptor);
   }
@@ -85,7 +79,8 @@ Answer jury_answer(const std::string &instance, const std::optional<std::string>
   const OpenFile file(*jury);
   InputBytes bytes(file.descriptor, jury->c_str());
   Answer answer = read_answer(bytes);
-  if (!answer.fault.empty()) answer.fault = "the jury's answer " + *jury + ": " + answer.fault;
+  if (!answer.fault.empty())
+    answer.fault = "the jury's answer " + printable(*jury) + ": " + answer.fault;
   return answer;
 }
 
@@ -111,7 +106,7 @@ Verdict judge(const std::string &instance, const std::string &contestant,
     const Answer expected = jury_answer(instance, jury);
     if (!expected.fault.empty()) return {Outcome::fail, "fail: " + expected.fault};
     const OpenFile file(contestant);
-    const std::string name = contestant == "-" ? "standard input" : contestant;
+    const std::string name = operand_name(contestant);
     InputBytes bytes(file.descriptor, name.c_str());
     const Answer given = read_answer(bytes);
     if (!given.fault.empty())

@@ -1,11 +1,20 @@
 // A stream read as it arrives: a 64 KiB buffer refilled from a descriptor, or bytes in memory.
-// Bytes already taken can be handed on, chunk by chunk, to whoever else reads them.
+// Bytes already taken can be handed on, chunk by chunk, to whoever else reads them. And the
+// input a tool's operand names, opened for it, and a whole file read in 1 MiB chunks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+// The name messages give an operand: "standard input" for "-", else the operand as given.
+std::string operand_name(const std::string &operand);
+
+// A descriptor open for reading the operand: standard input for "-", else the file, refused as
+// a file error naming it when it cannot be opened. `nonblocking`: a file that is only to be
+// opened must not wait on a FIFO's writer.
+int open_operand(const std::string &operand, bool nonblocking = false);
 
 class InputBytes {
  public:
@@ -46,3 +55,7 @@ class InputBytes {
   Tap handing;
   char buffer[1 << 16];
 };
+
+// Reads the file at `path` to its end, handing each chunk to `take` as it arrives; refused as a
+// file error naming it when it cannot be opened or read. "-" is a file's name here.
+void read_file(const std::string &path, const InputBytes::Tap &take);

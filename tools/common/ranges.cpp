@@ -4,8 +4,17 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
+
+struct SizeBound {
+  const char *name, *value_name;
+  std::int64_t least;  // an instance has a vertex, and may have no edge or operation
+};
+
+constexpr SizeBound size_bounds[] = {{"max-n", "N", 1}, {"max-m", "M", 0}, {"max-t", "T", 0}};
+constexpr const char *edge_bans[] = {"no-self-loops", "no-parallel-edges"};
 
 // The last value given for `name`, every one given checked; `fallback` when none is.
 std::optional<std::int64_t> given_end(const CommandLine &line, const char *name,
@@ -24,6 +33,20 @@ std::vector<KnownOption> with_range_options(std::vector<KnownOption> options) {
     options.push_back({range->high, 0, "B"});
   }
   return options;
+}
+
+std::vector<KnownOption> with_bound_options(std::vector<KnownOption> options) {
+  for (const SizeBound &size : size_bounds) options.push_back({size.name, 0, size.value_name});
+  options = with_range_options(std::move(options));
+  for (const char *ban : edge_bans) options.push_back({ban, 0, nullptr});
+  return options;
+}
+
+std::int64_t bound_value(const GivenOption &given) {
+  std::int64_t least = INT64_MIN;
+  for (const SizeBound &size : size_bounds)
+    if (std::strcmp(given.known->name, size.name) == 0) least = size.least;
+  return integer_value(given, least, INT64_MAX);
 }
 
 ValueRange read_range(const CommandLine &line, const RangeOptions &options,

@@ -1,5 +1,6 @@
 // The ranges a setter bounds (vertex values, edge weights, operation amounts): one table of
-// their options, read alike by the generator and the validator; a scan of the command line each.
+// their options, read alike by the generator and the validator; and the validator's bound
+// options around them, which the test-set builder passes on. A scan of the command line each.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,14 @@ inline constexpr RangeOptions weight_options{"wmin", "wmax"};
 inline constexpr RangeOptions amount_options{"zmin", "zmax"};
 inline constexpr const RangeOptions *range_options[] = {&value_options, &weight_options,
                                                         &amount_options};
+
+// `options` and, after them, the validator's bounds: --max-n, --max-m, --max-t, both options of
+// every range, --no-self-loops and --no-parallel-edges.
+std::vector<KnownOption> with_bound_options(std::vector<KnownOption> options);
+
+// A bound option's value, checked as the validator takes it: a size's maximum from 1 for n and
+// from 0 for m and t, a range's end any signed 64-bit number.
+std::int64_t bound_value(const GivenOption &given);
 
 // A range as the command line gives it: either end may be missing.
 struct ValueRange {

@@ -1,15 +1,10 @@
 // SHA-256 compression and padding, and the digest of a file read in 1 MiB pieces.
 #include "tools/common/sha256.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
-#include "io/fail.h"
+#include "tools/common/input_bytes.h"
 
 namespace {
 
@@ -107,21 +102,7 @@ std::string sha256_hex(const std::string &bytes) {
 }
 
 std::string sha256_file(const std::string &path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) fail_file(path.c_str(), "cannot be opened: %s", std::strerror(errno));
   Sha256 digest;
-  std::vector<unsigned char> chunk(1 << 20);
-  for (;;) {
-    const ssize_t got = read(descriptor, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      close(descriptor);
-      fail_file(path.c_str(), "cannot be read: %s", std::strerror(error));
-    }
-    if (got == 0) break;
-    digest.add(chunk.data(), static_cast<std::size_t>(got));
-  }
-  close(descriptor);
+  read_file(path, [&](const char *data, std::size_t size) { digest.add(data, size); });
   return digest.hex();
 }

@@ -117,7 +117,7 @@ int build_tests(const Plan &plan, const BuildSettings &settings, int jobs) {
           fail_with(refusal.status, refusal.what());
         }
       }
-      std::fprintf(stderr, "%s\n", line.c_str());
+      std::fprintf(stderr, "%s\n", printable(line).c_str());
     }
   };
   std::vector<std::thread> workers;

@@ -7,7 +7,6 @@
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/common/process.h"
-#include "tools/common/sha256.h"
 #include "tools/testset/build.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"
@@ -32,8 +31,9 @@ void make_one(const Plan &plan, const BuildSettings &settings, const std::string
   hold_lock(lock_path(settings.folder), false, "a build of this folder");
   const TestOutcome outcome = make_test(*test, settings);
   const int index = static_cast<int>(test - plan.tests.begin()) + 1;
-  std::fprintf(stderr, "%s\n",
-               progress_line(index, static_cast<int>(plan.tests.size()), *test, outcome).c_str());
+  const std::string progress =
+      progress_line(index, static_cast<int>(plan.tests.size()), *test, outcome);
+  std::fprintf(stderr, "%s\n", printable(progress).c_str());
   if (outcome.kind == TestOutcome::failed)
     throw Refusal(exit_bad_input, std::string(program_name()) + ": " + plan.path + ": line " +
                                       line + " (test " + test->name + "): " + outcome.error);
@@ -49,11 +49,8 @@ int gather_manifest(const std::string &folder) {
     std::string why;
     if (record.layout != records.front().layout)
       why = "its layout is " + record.layout + ", another test's " + records.front().layout;
-    for (auto [path, digest] :
-         {std::pair{record.input, record.input_sha256}, {record.answer, record.answer_sha256}})
-      if (why.empty() &&
-          (!exists(folder + "/" + path) || sha256_file(folder + "/" + path) != digest))
-        why = path + " is missing or differs from its record";
+    else if (const std::string differing = differing_file(folder, record); !differing.empty())
+      why = differing + " is missing or differs from its record";
     if (why.empty()) {
       there.push_back(record);
     } else {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "io/fail.h"
+#include "tools/common/input_bytes.h"
 
 namespace {
 
@@ -23,21 +24,8 @@ namespace {
 }  // namespace
 
 std::string read_whole(const std::string &path) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) refuse(path, "cannot be opened");
   std::string bytes;
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(descriptor);
-      refuse(path, "cannot be read");
-    }
-    if (got == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(descriptor);
+  read_file(path, [&](const char *data, std::size_t size) { bytes.append(data, size); });
   return bytes;
 }
 

@@ -1,11 +1,10 @@
 // The test-set builder's command line: reads the subcommand and its options and runs it.
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "io/fail.h"
 #include "io/options.h"
+#include "tools/common/ranges.h"
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
 #include "tools/testset/verify.h"
@@ -44,30 +43,18 @@ const Tool testset_tool = {
     "Exit status: 0 done (verify: all match); 1 a test fails or the plan has a bad\n"
     "line (verify: a mismatch); 2 a file cannot be used; 3 the command line cannot\n"
     "be followed; 4 memory. A stopped build ends by its signal.\n",
-    {{"layout", 0, "L"},
-     {"jobs", 'j', "N"},
-     {"force", 0, nullptr},
-     {"allow", 0, "LIST"},
-     {"plan", 0, "PLAN"},
-     {"max-n", 0, "N"},
-     {"max-m", 0, "M"},
-     {"max-t", 0, "T"},
-     {"vmin", 0, "A"},
-     {"vmax", 0, "B"},
-     {"wmin", 0, "A"},
-     {"wmax", 0, "B"},
-     {"zmin", 0, "A"},
-     {"zmax", 0, "B"},
-     {"no-self-loops", 0, nullptr},
-     {"no-parallel-edges", 0, nullptr}},
+    with_bound_options({{"layout", 0, "L"},
+                        {"jobs", 'j', "N"},
+                        {"force", 0, nullptr},
+                        {"allow", 0, "LIST"},
+                        {"plan", 0, "PLAN"}}),
 };
 
 // A bound for the validator, its value checked as the validator would take it.
 std::string bound_word(const GivenOption &given) {
-  const std::string name = given.known->name;
-  if (given.known->value_name == nullptr) return "--" + name;
-  const std::int64_t low = name == "max-n" ? 1 : name.compare(0, 4, "max-") == 0 ? 0 : INT64_MIN;
-  return "--" + name + "=" + std::to_string(integer_value(given, low, INT64_MAX));
+  const std::string option = std::string("--") + given.known->name;
+  if (given.known->value_name == nullptr) return option;
+  return option + "=" + std::to_string(bound_value(given));
 }
 
 // The options that say how tests are made, as words in the table's order (the last of each
@@ -86,7 +73,7 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
       settings.force = true;
       words.push_back("--force");
     } else if (name == "allow") {
-      if (!read_allowed(given->value, settings.allowed))
+      if (add_allowed(given->value, settings.allowed))
         fail_usage("--allow takes unique, wrap or unique,wrap, not '" + given->value + "'");
       words.push_back("--allow=" + settings.allowed.text());
     } else {

@@ -31,17 +31,13 @@ std::string build_key(const PlannedTest &test, const BuildSettings &settings) {
 }
 
 bool still_there(const TestRecord &old, const TestRecord &wanted, const std::string &folder) {
-  if (old.key != wanted.key || old.input != wanted.input || old.answer != wanted.answer ||
-      old.layout != wanted.layout || !exists(folder + "/" + old.input) ||
-      !exists(folder + "/" + old.answer))
-    return false;
-  return sha256_file(folder + "/" + old.input) == old.input_sha256 &&
-         sha256_file(folder + "/" + old.answer) == old.answer_sha256;
+  return old.key == wanted.key && old.input == wanted.input && old.answer == wanted.answer &&
+         old.layout == wanted.layout && differing_file(folder, old).empty();
 }
 
 // Checks the validator's report against the warnings the test may draw and fills in what it
 // says of the test.
-void take_report(const ChildRun &run, const ChildExit &exit, const Allowed &allowed,
+void take_report(const ChildRun &run, const ChildExit &exit, const AllowedWarnings &allowed,
                  TestRecord &record) {
   if (exit.status != 0 && exit.status != 1) throw Failure{complaint(run, exit)};
   JsonValue report;
@@ -59,11 +55,8 @@ void take_report(const ChildRun &run, const ChildExit &exit, const Allowed &allo
   for (const JsonValue &warning : report["warnings"].array()) {
     const std::string &kind = warning["kind"].string();
     // The allow= word that accepts it; none for a kind this builder does not know.
-    const std::string mark = kind == "tree-not-unique" ? "unique"
-                             : kind == "may-wrap"      ? "wrap"
-                                                       : "";
-    const bool accepted = (mark == "unique" && allowed.unique) || (mark == "wrap" && allowed.wrap);
-    if (!accepted)
+    const std::string mark = allowing_name(kind);
+    if (!allowed.allows(kind))
       throw Failure{"warning not allowed" +
                     (mark.empty() ? std::string() : " (allow=" + mark + " accepts it)") + ": " +
                     warning["message"].string()};
@@ -87,9 +80,8 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", "", {}};
   validate.argv.insert(validate.argv.end(), settings.bounds.begin(), settings.bounds.end());
   validate.argv.push_back("-");
-  Allowed allowed = test.allowed;
-  allowed.unique = allowed.unique || settings.allowed.unique;
-  allowed.wrap = allowed.wrap || settings.allowed.wrap;
+  AllowedWarnings allowed = test.allowed;
+  allowed.add(settings.allowed);
   const ChildExit validated = run_child(validate);
   take_report(validate, validated, allowed, record);
 

@@ -16,7 +16,7 @@ struct BuildSettings {
   std::string folder;  // the test set's folder
   Layout layout = Layout::plain;
   std::vector<std::string> bounds;  // the validator's options given to the build, as words
-  Allowed allowed;                  // warnings accepted for every test
+  AllowedWarnings allowed;          // warnings accepted for every test
   bool force = false;               // build even a test that is up to date
 };
 

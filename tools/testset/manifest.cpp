@@ -5,17 +5,21 @@
 
 #include "tools/testset/files.h"
 
+std::string sums_text(const std::vector<TestRecord> &records) {
+  std::string sums;
+  for (const TestRecord &record : records)
+    sums += record.input_sha256 + "  " + record.input + "\n" + record.answer_sha256 + "  " +
+            record.answer + "\n";
+  return sums;
+}
+
 void write_manifest(const std::string &folder, const std::string &layout,
                     const std::vector<TestRecord> &records) {
-  std::string sums;
+  const std::string sums = sums_text(records);
   std::string tests = "{\"version\":" + json_string(PROJECT_VERSION) +
                       ",\"layout\":" + json_string(layout) + ",\"tests\":[";
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const TestRecord &record = records[i];
-    sums += record.input_sha256 + "  " + record.input + "\n";
-    sums += record.answer_sha256 + "  " + record.answer + "\n";
-    tests += (i == 0 ? "\n" : ",\n") + entry_json(record);
-  }
+  for (std::size_t i = 0; i < records.size(); ++i)
+    tests += (i == 0 ? "\n" : ",\n") + entry_json(records[i]);
   tests += "\n]}\n";
   // A manifest that says the same stays untouched, so that a build with nothing to do writes
   // nothing.

@@ -8,31 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "io/fail.h"
 #include "tools/testset/files.h"
 #include "tools/testset/shell_words.h"
-
-std::string Allowed::text() const {
-  return unique && wrap ? "unique,wrap" : unique ? "unique" : wrap ? "wrap" : "";
-}
-
-bool read_allowed(const std::string &list, Allowed &allowed) {
-  std::stringstream words(list);
-  std::string word;
-  bool any = false;
-  while (std::getline(words, word, ',')) {
-    if (word == "unique")
-      allowed.unique = true;
-    else if (word == "wrap")
-      allowed.wrap = true;
-    else
-      return false;
-    any = true;
-  }
-  return any;
-}
 
 std::string PlannedTest::source() const {
   std::string text = generated ? "gen" : "file";
@@ -60,7 +39,7 @@ PlannedTest read_line(const std::string &text, const std::string &folder, std::s
       test.sample = true;
     } else if (word.compare(0, 6, "allow=") == 0) {
       if (!test.allowed.text().empty()) error = "'allow=' is given twice";
-      if (!read_allowed(word.substr(6), test.allowed))
+      if (add_allowed(word.substr(6), test.allowed))
         error = "'" + word + "' allows only unique, wrap or unique,wrap";
     } else {
       break;

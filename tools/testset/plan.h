@@ -5,19 +5,13 @@
 #include <string>
 #include <vector>
 
-// The validator warnings a test may draw and still be built.
-struct Allowed {
-  bool unique = false;  // the spanning tree is not unique
-  bool wrap = false;    // values may pass the 64-bit limit
-  // "unique", "wrap", "unique,wrap" or "".
-  std::string text() const;
-};
+#include "tools/common/allowed.h"
 
 struct PlannedTest {
   int line = 0;      // its line in the plan, from 1
   std::string name;  // "01", "02", ...: plan order, at least two digits
   bool sample = false;
-  Allowed allowed;                 // its own allow=, beside what the build allows for all
+  AllowedWarnings allowed;         // its own allow=, beside what the build allows for all
   bool generated = false;          // a gen line; otherwise a file line
   std::vector<std::string> words;  // gen's options, or the one path as written
   std::string file;                // a file line's path, from the working directory
@@ -33,7 +27,3 @@ struct Plan {
 // Reads the plan at `path`. A line that cannot be a test is refused, before anything is written,
 // as "PATH: line N: ..." with exit_bad_input; a plan or file that cannot be read, exit_file_error.
 Plan read_plan(const std::string &path);
-
-// Reads the words of an "allow=" value ("unique", "wrap" or both, comma-separated) into
-// `allowed`; false for any other word.
-bool read_allowed(const std::string &list, Allowed &allowed);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "io/fail.h"
+#include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 
 namespace {
@@ -81,4 +82,11 @@ std::vector<TestRecord> read_records(const std::string &folder) {
   std::sort(records.begin(), records.end(),
             [](const TestRecord &a, const TestRecord &b) { return a.plan_line < b.plan_line; });
   return records;
+}
+
+std::string differing_file(const std::string &folder, const TestRecord &record) {
+  for (auto [path, digest] :
+       {std::pair{record.input, record.input_sha256}, {record.answer, record.answer_sha256}})
+    if (!exists(folder + "/" + path) || sha256_file(folder + "/" + path) != digest) return path;
+  return "";
 }

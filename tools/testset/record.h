@@ -30,6 +30,10 @@ std::string record_json(const TestRecord &record);
 // A record or an entry read back; JsonError when a field is missing or of another kind.
 TestRecord read_record(const JsonValue &value);
 
+// The first of the test's files, its input and then its answer, that is missing from `folder` or
+// differs from the digest the record gives; empty when both match.
+std::string differing_file(const std::string &folder, const TestRecord &record);
+
 // The folder of the records, and one test's record file.
 std::string records_folder(const std::string &folder);
 std::string record_path(const std::string &folder, const std::string &name);

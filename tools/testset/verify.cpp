@@ -13,6 +13,7 @@
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 #include "tools/testset/make_test.h"
+#include "tools/testset/manifest.h"
 #include "tools/testset/plan.h"
 #include "tools/testset/record.h"
 
@@ -21,7 +22,7 @@ namespace {
 class Mismatches {
  public:
   void add(const std::string &line) {
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", printable(line).c_str());
     ++count;
   }
   int total() const { return count; }
@@ -73,11 +74,7 @@ std::vector<TestRecord> read_manifest(const std::string &folder) {
 
 void check_sums(const std::string &folder, const std::vector<TestRecord> &records,
                 Mismatches &mismatches) {
-  std::string expected;
-  for (const TestRecord &record : records)
-    expected += record.input_sha256 + "  " + record.input + "\n" + record.answer_sha256 + "  " +
-                record.answer + "\n";
-  if (read_whole(folder + "/SHA256SUMS") != expected)
+  if (read_whole(folder + "/SHA256SUMS") != sums_text(records))
     mismatches.add("SHA256SUMS: does not list the files and digests tests.json gives");
 }
 
@@ -142,10 +139,10 @@ int verify_tests(const std::string &folder, const std::string &plan_path) {
   for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
   if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
   if (mismatches.total() == 0) {
-    std::printf("%s: all %zu tests match\n", folder.c_str(), records.size());
+    std::printf("%s: all %zu tests match\n", printable(folder).c_str(), records.size());
     return 0;
   }
-  std::printf("%s: %d %s in %zu tests\n", folder.c_str(), mismatches.total(),
+  std::printf("%s: %d %s in %zu tests\n", printable(folder).c_str(), mismatches.total(),
               mismatches.total() == 1 ? "mismatch" : "mismatches", records.size());
   return exit_bad_input;
 }

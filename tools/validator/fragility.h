@@ -11,7 +11,7 @@
 #include "tools/validator/wrap_bound.h"
 
 struct Warning {
-  const char *kind;  // "tree-not-unique" or "may-wrap", for scripts
+  const char *kind;  // tree_not_unique_kind or may_wrap_kind
   std::string message;
 };
 

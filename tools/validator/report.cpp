@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "io/fail.h"
+#include "tools/common/allowed.h"
 #include "tools/common/json.h"
 
 namespace {
@@ -36,7 +38,7 @@ void json_span(std::FILE *out, const char *name, const std::optional<Span> &span
 void print_text(std::FILE *out, const std::string &input, const Fragility &fragility,
                 const Summary &summary) {
   const std::size_t warnings = fragility.warnings.size();
-  std::fprintf(out, "%s: valid", input.c_str());
+  std::fprintf(out, "%s: valid", printable(input).c_str());
   if (warnings != 0)
     std::fprintf(out, ", %zu %s", warnings, plural(warnings, "warning", "warnings"));
   std::fputc('\n', out);
@@ -86,7 +88,7 @@ void print_json(std::FILE *out, const std::string &input, const Fragility &fragi
     const Warning &warning = fragility.warnings[i];
     std::fprintf(out, "%s{\"kind\":\"%s\",\"message\":%s", i == 0 ? "" : ",", warning.kind,
                  json_string(warning.message).c_str());
-    if (std::string(warning.kind) == "tree-not-unique")
+    if (std::string(warning.kind) == tree_not_unique_kind)
       std::fprintf(out, ",\"edges\":[%" PRId64 ",%" PRId64 "]",
                    std::min(fragility.exchange->taken, fragility.exchange->other) + 1,
                    std::max(fragility.exchange->taken, fragility.exchange->other) + 1);

@@ -145,7 +145,8 @@ Instance read_strict(InputBytes &bytes, const SetterBounds &bounds, const Sectio
     reader.separator(x, ' ');
     op.y = vertex(reader, y, instance.n);
     reader.separator(y, ' ');
-    op.z = ranged(reader, {"operation", i, instance.t, "amount"}, '\n', bounds.amounts, amount_options);
+    op.z = ranged(reader, {"operation", i, instance.t, "amount"}, '\n', bounds.amounts,
+                  amount_options);
     widen(instance.amounts, op.z);
     instance.magnitudes.amount(op.z);
     if (sections.operation) sections.operation(i, op);

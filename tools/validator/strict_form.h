@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/common/ranges.h"
 #include "tools/common/input_bytes.h"
+#include "tools/common/ranges.h"
 #include "tools/validator/instance.h"
 
 struct SetterBounds {

@@ -1,18 +1,17 @@
 // The validator's command line: reads one instance strictly, never solves it, and reports its
 // verdict, its fragility warnings and a summary; about as fast as the solver's reading and tree.
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
+#include "tools/common/allowed.h"
+#include "tools/common/input_bytes.h"
+#include "tools/common/kattis.h"
 #include "tools/common/ranges.h"
-#include "tools/validator/allowed.h"
 #include "tools/validator/drawing.h"
 #include "tools/validator/report.h"
 #include "tools/validator/validation.h"
@@ -62,12 +61,7 @@ const Tool validator_tool = {
     "a warning); 2 a file cannot be opened, read or written; 3 the command line\n"
     "cannot be followed; 4 the input needs more memory than the validator may take.\n"
     "With --kattis, 42 stands for 0 and 43 for 1.\n",
-    with_range_options({{"max-n", 0, "N"},
-                        {"max-m", 0, "M"},
-                        {"max-t", 0, "T"},
-                        {"no-self-loops", 0, nullptr},
-                        {"no-parallel-edges", 0, nullptr},
-                        {"strict", 0, nullptr},
+    with_bound_options({{"strict", 0, nullptr},
                         {"allow", 0, "W"},
                         {"kattis", 0, nullptr},
                         {"json", 0, nullptr},
@@ -75,33 +69,23 @@ const Tool validator_tool = {
                         {"op", 0, "K"}}),
 };
 
-std::optional<std::int64_t> given(const CommandLine &line, const char *name, std::int64_t low) {
+std::optional<std::int64_t> given(const CommandLine &line, const char *name) {
   const GivenOption *option = line.last(name);
   if (option == nullptr) return std::nullopt;
-  return integer_value(*option, low, INT64_MAX);
+  return bound_value(*option);
 }
 
 SetterBounds setter_bounds(const CommandLine &line) {
   SetterBounds bounds;
-  bounds.max_n = given(line, "max-n", 1);
-  bounds.max_m = given(line, "max-m", 0);
-  bounds.max_t = given(line, "max-t", 0);
+  bounds.max_n = given(line, "max-n");
+  bounds.max_m = given(line, "max-m");
+  bounds.max_t = given(line, "max-t");
   bounds.values = read_range(line, value_options);
   bounds.weights = read_range(line, weight_options);
   bounds.amounts = read_range(line, amount_options);
   bounds.self_loops = line.last("no-self-loops") == nullptr;
   bounds.parallel_edges = line.last("no-parallel-edges") == nullptr;
   return bounds;
-}
-
-// Kattis-style judges take 42 for a valid input and 43 for an invalid one.
-constexpr int kattis_valid = 42, kattis_invalid = 43;
-
-int open_input(const std::string &operand, const char *name) {
-  if (operand == "-") return 0;
-  const int descriptor = open(operand.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) fail_file(name, "cannot be opened: %s", std::strerror(errno));
-  return descriptor;
 }
 
 int run(int argc, char **argv) {
@@ -121,9 +105,9 @@ int run(int argc, char **argv) {
   const std::string operand = kattis                  ? "-"
                               : line.operands.empty() ? default_input
                                                       : line.operands[0];
-  const std::string name = operand == "-" ? "standard input" : operand;
+  const std::string name = operand_name(operand);
 
-  const int descriptor = open_input(operand, name.c_str());
+  const int descriptor = open_operand(operand);
   try {
     Validation validation;
     Picture picture;
@@ -133,7 +117,7 @@ int run(int argc, char **argv) {
       validation = validate_input(descriptor, name.c_str(), bounds);
     if (strict)
       for (const Warning &warning : validation.fragility.warnings)
-        if (!allowed.allows(warning)) fail_input("%s", warning.message.c_str());
+        if (!allowed.allows(warning.kind)) fail_input("%s", warning.message.c_str());
     if (dot)
       write_dot(stdout, picture);
     else
@@ -144,10 +128,10 @@ int run(int argc, char **argv) {
       print_json_refusal(stdout, name, refusal.what());
     else
       std::fprintf(stderr, "%s\n", refusal.what());
-    return kattis ? kattis_invalid : refusal.status;
+    return kattis ? kattis_rejected : refusal.status;
   }
   if (descriptor != 0) close(descriptor);
-  return kattis ? kattis_valid : 0;
+  return kattis ? kattis_accepted : 0;
 }
 
 }  // namespace
