@@ -196,7 +196,7 @@ TEST(Words, RefuseUnbalancedQuotes) {
     const char *text, *message;
   } rows[] = {{"a 'b", "the single quote at character 3 is never closed"},
               {"\"a\\\"", "the double quote at character 1 is never closed"},
-              {"a\\", "the command ends in a lone backslash"}};
+              {"a\\", "the text ends in a lone backslash"}};
   for (const auto &row : rows) {
     try {
       split_words(row.text);

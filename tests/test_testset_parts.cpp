@@ -3,13 +3,14 @@
 // words of a plan line.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/support.h"
 #include "tools/common/json.h"
 #include "tools/common/sha256.h"
-#include "tools/testset/shell_words.h"
+#include "tools/common/words.h"
 
 namespace {
 
@@ -117,9 +118,9 @@ TEST(ShellWords, SplitsAndQuotesAsAShellWould) {
       {"file a#b", {"file", "a#b"}, ""},
       {"gen ''", {"gen", ""}, ""},
       {"# only a comment", {}, ""},
-      {"file 'open", {}, "a single quote that does not end"},
-      {"file \"open", {}, "a double quote that does not end"},
-      {"file end\\", {}, "a backslash at the end of the line"},
+      {"file 'open", {}, "the single quote at character 6 is never closed"},
+      {"file \"open", {}, "the double quote at character 6 is never closed"},
+      {"file end\\", {}, "the text ends in a lone backslash"},
       {"file $HOME/a.in", {}, "'$' would mean something to a shell: quote it"},
       {"file *.in", {}, "'*' would mean something to a shell: quote it"},
       {"gen --n=5 > x", {}, "'>' would mean something to a shell: quote it"},
@@ -127,13 +128,18 @@ TEST(ShellWords, SplitsAndQuotesAsAShellWould) {
   };
   for (const auto &c : cases) {
     std::string error;
-    EXPECT_EQ(shell_words(c.line, error), c.words) << c.line;
+    std::vector<std::string> words;
+    try {
+      words = split_words(c.line, Expansions::refused);
+    } catch (const std::invalid_argument &refusal) {
+      error = refusal.what();
+    }
+    EXPECT_EQ(words, c.words) << c.line;
     EXPECT_EQ(error, c.error) << c.line;
   }
-  for (const std::string word : {"plain-word_1.in", "two words", "it's", "", "$x", "a\"b"}) {
-    std::string error;
-    EXPECT_EQ(shell_words(shell_quote(word), error), std::vector<std::string>{word}) << word;
-  }
+  for (const std::string word : {"plain-word_1.in", "two words", "it's", "", "$x", "a\"b"})
+    EXPECT_EQ(split_words(shell_quote(word), Expansions::refused), std::vector<std::string>{word})
+        << word;
   EXPECT_EQ(shell_quote("--n=5"), "--n=5");
   EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
 }

@@ -10,7 +10,7 @@
 #include "tools/testset/build.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"
-#include "tools/testset/shell_words.h"
+#include "tools/common/words.h"
 
 void print_commands(const Plan &plan, const BuildSettings &settings,
                     const std::vector<std::string> &options) {

@@ -2,7 +2,7 @@
 #include "tools/testset/layout.h"
 
 #include "tools/testset/files.h"
-#include "tools/testset/shell_words.h"
+#include "tools/common/words.h"
 
 namespace {
 

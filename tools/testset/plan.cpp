@@ -8,10 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 #include "io/fail.h"
+#include "tools/common/words.h"
 #include "tools/testset/files.h"
-#include "tools/testset/shell_words.h"
 
 std::string PlannedTest::source() const {
   std::string text = generated ? "gen" : "file";
@@ -30,7 +31,13 @@ std::string number_name(std::size_t index, std::size_t count) {
 // The test on one line, or the reason it is not one; no test (line 0) for a blank line.
 PlannedTest read_line(const std::string &text, const std::string &folder, std::string &error) {
   PlannedTest test;
-  std::vector<std::string> words = shell_words(text, error);
+  std::vector<std::string> words;
+  try {
+    words = split_words(text, Expansions::refused);
+  } catch (const std::invalid_argument &refusal) {
+    error = refusal.what();
+    return test;
+  }
   std::size_t at = 0;
   for (; at < words.size(); ++at) {
     const std::string &word = words[at];
