@@ -212,7 +212,8 @@ TEST(Testset, RefusesBadPlans) {
        "plan.txt: line 3: file 'nowhere.in' cannot be read: No such file or directory"},
       {"a folder", "file 'hand made'\n",
        "plan.txt: line 1: file 'hand made' is not a regular file"},
-      {"open quote", "gen '--n=5\n", "plan.txt: line 1: the single quote at character 5 is never closed"},
+      {"open quote", "gen '--n=5\n",
+       "plan.txt: line 1: the single quote at character 5 is never closed"},
       {"a glob", "file *.in\n", "plan.txt: line 1: '*' would mean something to a shell: quote it"},
       {"no test at all", "# nothing yet\n\n", "plan.txt: the plan holds no test"},
   };

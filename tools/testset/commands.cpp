@@ -7,10 +7,10 @@
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/common/process.h"
+#include "tools/common/words.h"
 #include "tools/testset/build.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"
-#include "tools/common/words.h"
 
 void print_commands(const Plan &plan, const BuildSettings &settings,
                     const std::vector<std::string> &options) {

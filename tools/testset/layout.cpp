@@ -1,8 +1,8 @@
 // File names per layout and the Kattis skeleton's text.
 #include "tools/testset/layout.h"
 
-#include "tools/testset/files.h"
 #include "tools/common/words.h"
+#include "tools/testset/files.h"
 
 namespace {
 
