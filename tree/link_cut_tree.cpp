@@ -26,7 +26,7 @@ void LINK_CUT_TREE::claim(Arena &arena) {
   for (std::int32_t **table : {&son, &size, &queue, &link_of, &junction_queue})
     arena.take(*table, n + 1);
   arena.take(first_neighbour, n + 2);
-  for (std::int32_t **table : {&neighbour, &run_end, &run_length, &run_last, &run_start})
+  for (std::int32_t **table : {&neighbour, &run_end, &run_length, &run_start})
     arena.take(*table, 2 * n - 2);
 }
 
@@ -39,7 +39,8 @@ constexpr std::int32_t list_ahead = 8;
 // And how far ahead they fetch the entries of its neighbours, which need the list first.
 constexpr std::int32_t neighbours_ahead = 4;
 
-constexpr std::int32_t junction_mark = -1;  // no xor of two vertex numbers, which lie below 2^20
+constexpr std::int32_t junction_mark = -1;
+constexpr std::int32_t no_place = -1;  // no xor of two vertex numbers, which lie below 2^20
 
 // About one degree-2 vertex in 32 is a junction, so that runs stay short on any path; a hash, so
 // that no numbering of the path lines the sample up at one end.
@@ -104,7 +105,6 @@ void LINK_CUT_TREE::walk_runs() {
         if (link == junction_mark) {
           run_end[walk.slot] = walk.current;
           run_length[walk.slot] = walk.length;
-          run_last[walk.slot] = walk.previous;
           return false;
         }
         walk.previous = std::exchange(walk.current, link ^ walk.previous);
@@ -131,7 +131,7 @@ void LINK_CUT_TREE::order_breadth_first() {
       const std::int32_t first = first_neighbour[junction_queue[head + list_ahead]];
       __builtin_prefetch(&neighbour[first]);
       if (walking)
-        for (const std::int32_t *table : {run_end, run_length, run_last})
+        for (const std::int32_t *table : {run_end, run_length, run_start})
           __builtin_prefetch(&table[first]);
     }
     if (!walking && head + neighbours_ahead < queued)
@@ -139,17 +139,16 @@ void LINK_CUT_TREE::order_breadth_first() {
     const std::int32_t x = junction_queue[head];
     queue[placed++] = x;
     for (std::int32_t j = first_neighbour[x]; j < first_neighbour[x + 1]; ++j) {
-      const std::int32_t y = neighbour[j];
-      if (y == father[x]) continue;
-      const std::int32_t below = walking ? run_end[j] : y;
+      const std::int32_t below = walking ? run_end[j] : neighbour[j];
       const std::int32_t links = walking ? run_length[j] : 0;
-      father[below] = walking ? run_last[j] : x;
+      const bool down = below != father[x];
+      if (walking) run_start[j] = down && links > 0 ? placed : no_place;
+      if (!down) continue;
+      // Below a run, the junction above stands in for the father until place_links().
+      father[below] = x;
       deep[below] = deep[x] + links + 1;
       junction_queue[queued++] = below;
-      if (links > 0) {
-        run_start[j] = placed;
-        placed += links;
-      }
+      placed += links;
     }
   }
   junction_count = queued;
@@ -169,7 +168,7 @@ void LINK_CUT_TREE::place_links() {
             slot = first_neighbour[x];
             slot_end = first_neighbour[x + 1];
           }
-          if (neighbour[slot] != father[x] && run_length[slot] != 0) break;
+          if (run_start[slot] != no_place) break;
         }
         walk = {x, neighbour[slot], deep[x] + 1, run_length[slot], run_start[slot]};
         ++slot;
@@ -181,7 +180,10 @@ void LINK_CUT_TREE::place_links() {
         father[v] = walk.previous;
         deep[v] = walk.depth;
         queue[walk.place] = v;
-        if (--walk.left == 0) return false;
+        if (--walk.left == 0) {
+          father[link_of[v] ^ walk.previous] = v;  // the junction below the run
+          return false;
+        }
         walk.current = link_of[v] ^ walk.previous;
         walk.previous = v;
         ++walk.depth;

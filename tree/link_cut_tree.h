@@ -39,13 +39,15 @@ class LINK_CUT_TREE {
   // Copies each slot list, in list order, into consecutive memory, and tells links from
   // junctions (below).
   void copy_lists();
-  // Where the run that each junction's slot starts ends: run_end, run_length and run_last.
+  // Where the run that each junction's slot starts ends: run_end and run_length.
   void walk_runs();
-  // father and deep of the junctions, and the vertices in an order where every parent comes
-  // before its children: each junction in breadth-first order of the junctions, followed by the
-  // runs below it, whose places are left for place_links().
+  // father and deep of the junctions (the father of one below a run is, for now, the junction
+  // above it), and the vertices in an order where every parent comes before its children: each
+  // junction in breadth-first order of the junctions, followed by the runs below it, whose
+  // places are left for place_links().
   void order_breadth_first();
-  // father and deep of the links, and their places in that order.
+  // father and deep of the links, their places in that order, and the father of each junction
+  // below a run.
   void place_links();
   // Starts loading the entries of `tables` for every neighbour of x; its list must be loaded.
   void prefetch_neighbours(std::int32_t x, std::initializer_list<std::int32_t *> tables) const;
@@ -69,11 +71,10 @@ class LINK_CUT_TREE {
   std::int32_t *junction_queue;  // the junctions in breadth-first order
   std::int32_t junction_count;
   // By slot of a junction, for the run of links it starts: the junction at its other end, the
-  // links on it, the vertex before that junction, and for a run below the junction, where its
-  // links go in queue.
+  // links on it, and where they go in queue when the run lies below the junction and has any
+  // (no_place otherwise).
   std::int32_t *run_end;
   std::int32_t *run_length;
-  std::int32_t *run_last;
   std::int32_t *run_start;
 };
 
