@@ -126,6 +126,18 @@ struct DirectDecomposition {
   }
 };
 
+// Every table the phase fills against the direct decomposition of the tree just built.
+void expect_direct_decomposition(const std::string &tree) {
+  const DirectDecomposition direct;
+  EXPECT_EQ(column(father), column(direct.father.data())) << tree;
+  EXPECT_EQ(column(deep), column(direct.deep.data())) << tree;
+  EXPECT_EQ(column(link_cut_tree.size), column(direct.size.data())) << tree;
+  EXPECT_EQ(column(link_cut_tree.son), column(direct.son.data())) << tree;
+  EXPECT_EQ(column(top), column(direct.top.data())) << tree;
+  EXPECT_EQ(column(pos), column(direct.pos.data())) << tree;
+  EXPECT_EQ(column(leaf), column(direct.leaf.data())) << tree;
+}
+
 // Paths, brooms and chains are mostly runs of degree-2 vertices, which are walked; the other
 // shapes are not. Sizes around the sample's spacing give runs that end at every kind of vertex.
 TEST(LinkCutTree, MatchesADirectDecompositionOnEveryShape) {
@@ -139,15 +151,24 @@ TEST(LinkCutTree, MatchesADirectDecompositionOnEveryShape) {
         read_header();
         least_tree.solve();
         link_cut_tree.solve();
-        const DirectDecomposition direct;
-        EXPECT_EQ(column(father), column(direct.father.data())) << options;
-        EXPECT_EQ(column(deep), column(direct.deep.data())) << options;
-        EXPECT_EQ(column(link_cut_tree.size), column(direct.size.data())) << options;
-        EXPECT_EQ(column(link_cut_tree.son), column(direct.son.data())) << options;
-        EXPECT_EQ(column(top), column(direct.top.data())) << options;
-        EXPECT_EQ(column(pos), column(direct.pos.data())) << options;
-        EXPECT_EQ(column(leaf), column(direct.leaf.data())) << options;
+        expect_direct_decomposition(options);
       }
+}
+
+// Paths numbered along themselves, from vertex 1 at one end or from vertex 1 in the middle:
+// the sampled junctions fall where the numbers put them, not at random.
+TEST(LinkCutTree, MatchesADirectDecompositionOnNumberedPaths) {
+  const int vertices = 5000;
+  for (int root_at : {1, vertices / 2}) {
+    // The vertex at each place of the path, so that vertex 1 lies at place root_at.
+    auto number = [&](int place) { return (place - root_at + vertices) % vertices + 1; };
+    std::string edges;
+    for (int i = 1; i < vertices; ++i)
+      edges += std::to_string(number(i)) + " " + std::to_string(number(i + 1)) + " " +
+               std::to_string(i) + "\n";
+    build_tree(vertices, edges);
+    expect_direct_decomposition("a path with vertex 1 at place " + std::to_string(root_at));
+  }
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ constexpr std::int32_t list_ahead = 8;
 // And how far ahead they fetch the entries of its neighbours, which need the list first.
 constexpr std::int32_t neighbours_ahead = 4;
 
-constexpr std::int32_t junction_mark = -1;
-constexpr std::int32_t no_place = -1;  // no xor of two vertex numbers, which lie below 2^20
+constexpr std::int32_t junction_mark = -1;  // no xor of two vertex numbers, which lie below 2^20
+constexpr std::int32_t no_place = -1;
 
 // About one degree-2 vertex in 32 is a junction, so that runs stay short on any path; a hash, so
 // that no numbering of the path lines the sample up at one end.
