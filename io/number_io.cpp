@@ -1,4 +1,5 @@
-// Buffer refill and the decimal writer; the writer runs twice per instance.
+// The number reader, buffer refill and the decimal writer; the reader costs a few operations
+// per eight bytes, the writer runs twice per instance.
 #include "io/number_io.h"
 
 #include <sys/stat.h>
@@ -6,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "io/digit_words.h"
+#include "io/fail.h"
 
 INPUT_STREAM input;
 std::FILE *output = stdout;
@@ -94,6 +98,64 @@ void INPUT_STREAM::rewind() {
   if (lseek(descriptor, marked_offset, SEEK_SET) < 0)
     fail_file(input_name(), "cannot be read again: %s", std::strerror(errno));
   cur = end = buffer;
+}
+
+namespace {
+
+constexpr std::uint64_t power_of_ten[word_bytes + 1] = {1,      10,      100,      1000,     10000,
+                                                        100000, 1000000, 10000000, 100000000};
+
+}  // namespace
+
+// A word is taken only where the buffer holds all eight of its bytes; the rest, and what lies
+// across a refill, goes one byte at a time. Digits are folded in eight at a time, which gives the
+// same value modulo 2^64 as one at a time.
+bool INPUT_STREAM::number(std::int64_t &x) {
+  bool negative = false;
+  for (;;) {
+    if (end - cur >= word_bytes) {
+      const std::uint64_t word = load_word(cur);
+      const std::uint64_t digits = digit_bytes(word);
+      // The bits below the first digit's mark cover the marks of the bytes before it.
+      const std::uint64_t before_digit =
+          digits == 0 ? ~std::uint64_t{0} : (digits & (0 - digits)) - 1;
+      negative |= (bytes_equal(word, '-') & before_digit) != 0;
+      if (digits != 0) {
+        cur += first_marked_byte(digits);
+        break;
+      }
+      cur += word_bytes;
+      continue;
+    }
+    const int c = take();
+    if (c == end_of_input) return false;
+    if (is_digit(c)) {
+      --cur;  // take() gave it from the buffer in place
+      break;
+    }
+    if (c == '-') negative = true;
+  }
+  std::uint64_t value = 0;
+  for (;;) {
+    if (end - cur >= word_bytes) {
+      const std::uint64_t word = load_word(cur);
+      const std::uint64_t others = ~digit_bytes(word) & high_bits;
+      if (others == 0) {
+        value = value * power_of_ten[word_bytes] + leading_digits_value(word, word_bytes);
+        cur += word_bytes;
+        continue;
+      }
+      const int count = first_marked_byte(others);
+      if (count != 0) value = value * power_of_ten[count] + leading_digits_value(word, count);
+      cur += count + 1;  // with the byte that ends the number
+      break;
+    }
+    const int c = take();
+    if (!is_digit(c)) break;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  x = static_cast<std::int64_t>(negative ? 0 - value : value);
+  return true;
 }
 
 void write(std::int64_t x) {

@@ -1,5 +1,6 @@
-// Number reader and writer. The reader takes one character at a time from a 1 MiB buffer that it
-// refills from a file descriptor, so the whole input is read in one sequential pass.
+// Number reader and writer. The reader takes eight bytes at a time from a 1 MiB buffer that it
+// refills from a file descriptor, and single bytes where fewer remain in the buffer, so the whole
+// input is read in one sequential pass and never past what was read.
 #pragma once
 
 #include <cstddef>
@@ -33,13 +34,16 @@ class INPUT_STREAM {
   // Goes back to the byte mark() remembered.
   void rewind();
 
+  // The next number, as read() below describes.
+  bool number(std::int64_t &x);
+
+ private:
   // The next byte (0 to 255), or end_of_input once the stream is exhausted.
   int take() {
     if (cur == end && !refill()) return end_of_input;
     return *cur++;
   }
 
- private:
   bool refill();
 
   // The next kept chunk into the buffer's place, true while there is one.
@@ -67,22 +71,7 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 // wrapping 64-bit arithmetic and consumes the one character that ends them. Returns false,
 // leaving x unchanged, when the input ends before a digit. Bytes 0x80 to 0xFF are negative as
 // signed characters, so they are non-digits however a character is narrowed.
-inline bool read(std::int64_t &x) {
-  int c = input.take();
-  bool negative = false;
-  while (!is_digit(c)) {
-    if (c == INPUT_STREAM::end_of_input) return false;
-    if (c == '-') negative = true;
-    c = input.take();
-  }
-  std::uint64_t value = 0;
-  do {
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    c = input.take();
-  } while (is_digit(c));
-  x = static_cast<std::int64_t>(negative ? 0 - value : value);
-  return true;
-}
+inline bool read(std::int64_t &x) { return input.number(x); }
 
 // Writes x in decimal to `output`, with a '-' when negative; no separator.
 void write(std::int64_t x);

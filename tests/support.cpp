@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +133,28 @@ void feed_through_file(const std::string &text) {
   if (descriptor >= 0) close(descriptor);
   descriptor = scratch_file(text);
   input.bind(descriptor, "9.in");
+}
+
+// A sequenced-packet socket keeps each write a record of its own, and a read takes one record.
+FeedInPieces::FeedInPieces(const std::string &bytes, std::size_t piece) : text(bytes) {
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0)
+    throw std::runtime_error("socketpair failed");
+  input.bind(ends[0], "9.in");
+  writer = std::thread([this, piece] {
+    for (std::size_t sent = 0; sent < text.size(); sent += piece) {
+      const std::size_t size = std::min(piece, text.size() - sent);
+      if (send(ends[1], text.data() + sent, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
+        break;
+    }
+    shutdown(ends[1], SHUT_WR);
+  });
+}
+
+// Closing the reading end wakes a writer that waits for room.
+FeedInPieces::~FeedInPieces() {
+  close(ends[0]);
+  writer.join();
+  close(ends[1]);
 }
 
 void build_tree(std::int64_t vertices, const std::string &edges) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A new empty directory under /tmp, removed with all it holds when the object goes.
@@ -87,3 +88,19 @@ void build_tree(std::int64_t vertices, const std::string &edges);
 void feed(const std::string &text);
 // The same through a file descriptor, so that the reader refills its buffer as from a file.
 void feed_through_file(const std::string &text);
+
+// Makes the in-process reader take `text` from a socket whose every read gives the next `piece`
+// bytes (the last piece may be shorter), as a slow pipe would: the reader sees no regular file.
+class FeedInPieces {
+ public:
+  FeedInPieces(const std::string &text, std::size_t piece);
+  // Ends the writer, whatever the reader has left unread.
+  ~FeedInPieces();
+  FeedInPieces(const FeedInPieces &) = delete;
+  FeedInPieces &operator=(const FeedInPieces &) = delete;
+
+ private:
+  std::string text;
+  int ends[2];
+  std::thread writer;
+};

@@ -23,4 +23,6 @@ struct TestProbe {
 
   // The decomposition's heavy child of each vertex, 0 when none.
   static const std::int32_t *heavy_children() { return link_cut_tree.son; }
+  // The number of vertices in each vertex's subtree.
+  static const std::int32_t *subtree_sizes() { return link_cut_tree.size; }
 };

@@ -1,9 +1,10 @@
 // Heavy-path decomposition of the spanning tree rooted at vertex 1: parents, depths, heavy
 // children, chain tops and positions. A few linear passes over the vertices in breadth-first
-// order; no recursion.
+// order, long runs of degree-2 vertices walked many at a time; no recursion.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "graph/least_tree.h"
 #include "instance/arena.h"
@@ -37,19 +38,46 @@ class LINK_CUT_TREE {
   std::int32_t *son;   // heavy child, 0 when none
   std::int32_t *size;  // vertices in the subtree
 
-  // Copies each slot list, in list order, into consecutive memory.
+  // Copies each slot list, in list order, into consecutive memory, and tells links from
+  // junctions (below).
   void copy_lists();
-  // father, deep, and the vertices in breadth-first order: every parent before its children.
+  // Where the run that each junction's slot starts ends: run_end and run_length.
+  void walk_runs();
+  // father and deep of the junctions (the father of one below a run is, for now, the junction
+  // above it), and the vertices in an order where every parent comes before its children: each
+  // junction in breadth-first order of the junctions, followed by the runs below it, whose
+  // places are left for place_links().
   void order_breadth_first();
+  // father and deep of the links, their places in that order, and the father of each junction
+  // below a run.
+  void place_links();
+  // Starts loading the entries of `tables` for every neighbour of x; its list must be loaded.
+  void prefetch_neighbours(std::int32_t x, std::initializer_list<std::int32_t *> tables) const;
   // size and son, children before parents.
   void weigh();
   // pos, top and leaf, parents before children: a vertex's subtree takes the positions from
   // its own on, heavy child's subtree first.
   void lay_out();
 
-  std::int32_t *queue;            // vertices in breadth-first order
+  std::int32_t *queue;            // vertices, every parent before its children
   std::int32_t *first_neighbour;  // where each vertex's copied list starts, n + 2 entries
   std::int32_t *neighbour;        // the copied lists, one after another
+
+  // Where most vertices have two neighbours (a long path), following the tree from vertex to
+  // vertex would wait on one load after another. There, vertex 1, the vertices of another
+  // degree and a sparse sample of the rest are junctions; the others, links, lie on runs between
+  // two junctions, which are walked many at once, then crossed in one step by the breadth-first
+  // pass over the junctions. Elsewhere every vertex is a junction and nothing is walked.
+  bool walking;
+  std::int32_t *link_of;         // a link's two neighbours, xor-ed; junction_mark for a junction
+  std::int32_t *junction_queue;  // the junctions in breadth-first order
+  std::int32_t junction_count;
+  // By slot of a junction, for the run of links it starts: the junction at its other end, the
+  // links on it, and where they go in queue when the run lies below the junction and has any
+  // (no_place otherwise).
+  std::int32_t *run_end;
+  std::int32_t *run_length;
+  std::int32_t *run_start;
 };
 
 extern LINK_CUT_TREE link_cut_tree;

@@ -1,5 +1,6 @@
-// libFuzzer target for the number reader: any bytes, read to the end, must give the numbers a
-// plain decoding of the same bytes finds, and then nothing more. Linear in the input.
+// libFuzzer target for the number reader: any bytes, read to the end from memory, and again from
+// a socket in pieces with a rewind, must give the numbers a plain decoding of the same bytes
+// finds, and then nothing more. Linear in the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,28 +32,40 @@ std::vector<std::int64_t> decode(const std::string &text) {
   return numbers;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char *>(data), size);
-  const std::vector<std::int64_t> expected = decode(text);
-  feed(text);
+// Reads to the end; aborts unless that gives `expected`, and then nothing more.
+void expect_numbers(const std::vector<std::int64_t> &expected, const char *how) {
   std::vector<std::int64_t> got;
   std::int64_t x = 0;
   while (got.size() <= expected.size() && read(x)) got.push_back(x);
   // An exhausted reader stays exhausted and leaves its target alone.
   x = 12345;
   const bool exhausted = !read(x) && x == 12345;
-  if (got != expected || !exhausted) {
-    std::fprintf(stderr, "reader gave %zu numbers, the decoding %zu%s\n", got.size(),
-                 expected.size(), exhausted ? "" : "; the reader went on after its end");
-    for (std::size_t i = 0; i < got.size() && i < expected.size(); ++i)
-      if (got[i] != expected[i]) {
-        std::fprintf(stderr, "number %zu: reader %lld, decoding %lld\n", i,
-                     static_cast<long long>(got[i]), static_cast<long long>(expected[i]));
-        break;
-      }
-    std::abort();
-  }
+  if (got == expected && exhausted) return;
+  std::fprintf(stderr, "%s: reader gave %zu numbers, the decoding %zu%s\n", how, got.size(),
+               expected.size(), exhausted ? "" : "; the reader went on after its end");
+  for (std::size_t i = 0; i < got.size() && i < expected.size(); ++i)
+    if (got[i] != expected[i]) {
+      std::fprintf(stderr, "number %zu: reader %lld, decoding %lld\n", i,
+                   static_cast<long long>(got[i]), static_cast<long long>(expected[i]));
+      break;
+    }
+  std::abort();
+}
+
+}  // namespace
+
+// The first byte picks the size of the pieces, so that every size meets every input.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  const std::vector<std::int64_t> expected = decode(text);
+  feed(text);
+  expect_numbers(expected, "from memory");
+  if (size == 0) return 0;
+  FeedInPieces pieces(text, 1 + data[0] % 16);
+  // Marked at the start and read through, then read again from what was kept.
+  if (!input.mark()) std::abort();
+  expect_numbers(expected, "in pieces");
+  input.rewind();
+  expect_numbers(expected, "in pieces again");
   return 0;
 }
