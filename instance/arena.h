@@ -19,6 +19,9 @@ class Arena {
     if (used > peak) peak = used;
   }
 
+  // Whether take() places tables, rather than only measuring them.
+  bool placing() const { return block != nullptr; }
+
   // Where the next table would go; rewinding there lets later tables reuse what follows.
   std::size_t mark() const { return used; }
   void rewind(std::size_t to) { used = to; }

@@ -51,6 +51,8 @@ int helpers() {
 
 void claim_batches(Arena &arena) {
   arena.take(slots, ring);
+  // A measuring arena leaves `slots` where the last run had it, or null: nothing to build there.
+  if (!arena.placing()) return;
   for (int slot = 0; slot < ring; ++slot) new (&slots[slot]) Batch;
 }
 
