@@ -49,13 +49,16 @@ TEST_P(Shrink, ToAHandfulStillFailing) {
   EXPECT_LE(size[2], row.most_operations) << small.substr(0, 200);
   EXPECT_EQ(run_program(VALIDATOR_PATH, {"--strict", scratch / "small.in"}, "/").status, 0);
 
-  // Still failing, as a test of its own under the same limits.
+  // Still failing, as the test of a test set of its own under the same limits; the warnings
+  // the input drew are the shrunk case's to draw as well.
   ScratchDirectory tests;
   tests.write("small.in", small);
-  tests.write("small.ans", run_program(SOLVER_PATH, {tests / "small.in"}, "/").out);
-  std::vector<std::string> again = row.check_limits;
-  again.insert(again.end(), {tests.path(), "--", built + "/planted_" + row.solution});
-  EXPECT_EQ(run_program(RUN_FOLDER_PATH, again, "/").status, 1);
+  tests.write("plan.txt", "allow=unique,wrap file small.in\n");
+  ASSERT_EQ(run_program(TESTSET_PATH, {"build", tests / "plan.txt", tests / "set"}, "/").status, 0);
+  std::vector<std::string> again = {"run"};
+  again.insert(again.end(), row.check_limits.begin(), row.check_limits.end());
+  again.insert(again.end(), {tests / "set", "--", built + "/planted_" + row.solution});
+  EXPECT_EQ(run_program(TESTSET_PATH, again, "/").status, 1);
 }
 
 // The stack fault needs depth: a path of some thousands of vertices is as small as it goes, and

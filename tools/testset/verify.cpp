@@ -13,6 +13,7 @@
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 #include "tools/testset/make_test.h"
+#include "tools/testset/manifest.h"
 #include "tools/testset/plan.h"
 #include "tools/testset/record.h"
 
@@ -57,18 +58,6 @@ std::string digest_or_reason(const std::string &path) {
   } catch (const Refusal &refusal) {
     return refusal.what();
   }
-}
-
-std::vector<TestRecord> read_manifest(const std::string &folder) {
-  const std::string path = folder + "/tests.json";
-  std::vector<TestRecord> records;
-  try {
-    const JsonValue manifest = JsonValue::parse(read_whole(path));
-    for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
-  } catch (const JsonError &error) {
-    throw Refusal(exit_bad_input, path + ": cannot be read as a manifest: " + error.what());
-  }
-  return records;
 }
 
 void check_sums(const std::string &folder, const std::vector<TestRecord> &records,
