@@ -98,6 +98,47 @@ INSTANTIATE_TEST_SUITE_P(
                           {"--stack-limit=7"}}),
     [](const auto &named) { return std::string(named.param.solution); });
 
+// A solution that fails (exits 1, writing nothing) when `condition` holds of the instance's
+// sizes n, m and t, and is the project's solver otherwise.
+std::string failing_when(const std::string &condition) {
+  return "--solver=/bin/sh -c 'read n m t < 9.in; if " + condition + "; then exit 1; fi; exec " +
+         SOLVER_PATH + "'";
+}
+
+// It fails from its third operation on: the case keeps three, and the picture marks the third,
+// the first K whose first K operations fail.
+TEST(ShrinkPicture, MarksTheOperationFromWhichItFails) {
+  ScratchDirectory scratch;
+  scratch.write("big.in", generate("--n=30 --t=20 --seed=7"));
+  const ProcessRun run = run_program(
+      SHRINK_PATH, {failing_when("[ $t -ge 3 ]"), "big.in", "-o", "small.in", "--dot=small.dot"},
+      scratch.path());
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(header(scratch.read("small.in"))[2], 3);
+  const std::string picture = scratch.read("small.dot");
+  EXPECT_EQ(picture.find("graph instance {"), 0u) << picture;
+  EXPECT_NE(picture.find("label=\"operation 3: "), std::string::npos) << picture;
+  EXPECT_NE(run.error.find("small.dot: the picture, with operation 3 drawn thick"),
+            std::string::npos)
+      << run.error;
+}
+
+// It fails only above 500 vertices: the case is written, the picture refused as the validator
+// refuses it.
+TEST(ShrinkPicture, RefusesACaseTooLargeToDraw) {
+  ScratchDirectory scratch;
+  scratch.write("big.in", generate("--n=503 --t=5 --seed=8"));
+  const ProcessRun run = run_program(
+      SHRINK_PATH, {failing_when("[ $n -gt 500 ]"), "big.in", "-o", "small.in", "--dot=small.dot"},
+      scratch.path());
+  EXPECT_EQ(run.status, 1) << run.error;
+  EXPECT_EQ(header(scratch.read("small.in"))[0], 501);
+  EXPECT_NE(run.error.find("small.in: n = 501 is above 500, the most vertices --dot draws\n"),
+            std::string::npos)
+      << run.error;
+  EXPECT_EQ(scratch.read("small.dot"), "<none>");
+}
+
 TEST(ShrinkRefuses, WhatCannotBeShrunk) {
   ScratchDirectory scratch;
   scratch.write("ok.in", generate("--n=20 --t=20"));
