@@ -124,16 +124,19 @@ TEST(ShrinkPicture, MarksTheOperationFromWhichItFails) {
 }
 
 // It fails only above 500 vertices: the case is written, the picture refused as the validator
-// refuses it.
+// refuses it. A short budget, as the case stays above 500 however long it shrinks.
 TEST(ShrinkPicture, RefusesACaseTooLargeToDraw) {
   ScratchDirectory scratch;
-  scratch.write("big.in", generate("--n=503 --t=5 --seed=8"));
-  const ProcessRun run = run_program(
-      SHRINK_PATH, {failing_when("[ $n -gt 500 ]"), "big.in", "-o", "small.in", "--dot=small.dot"},
-      scratch.path());
+  scratch.write("big.in", generate("--n=520 --t=5 --seed=8"));
+  const ProcessRun run = run_program(SHRINK_PATH,
+                                     {failing_when("[ $n -gt 500 ]"), "--seconds=2", "big.in", "-o",
+                                      "small.in", "--dot=small.dot"},
+                                     scratch.path());
   EXPECT_EQ(run.status, 1) << run.error;
-  EXPECT_EQ(header(scratch.read("small.in"))[0], 501);
-  EXPECT_NE(run.error.find("small.in: n = 501 is above 500, the most vertices --dot draws\n"),
+  const long vertices = header(scratch.read("small.in"))[0];
+  EXPECT_GT(vertices, 500);
+  EXPECT_NE(run.error.find("small.in: n = " + std::to_string(vertices) +
+                           " is above 500, the most vertices --dot draws\n"),
             std::string::npos)
       << run.error;
   EXPECT_EQ(scratch.read("small.dot"), "<none>");
