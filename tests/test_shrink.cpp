@@ -99,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &named) { return std::string(named.param.solution); });
 
 // A solution that fails (exits 1, writing nothing) when `condition` holds of the instance's
-// sizes n, m and t, and is the project's solver otherwise.
+// sizes n, m and t, and is the correct planted one otherwise (unlike the solver, it is built
+// without the sanitizers, which cannot live under the runner's memory limit).
 std::string failing_when(const std::string &condition) {
   return "--solver=/bin/sh -c 'read n m t < 9.in; if " + condition + "; then exit 1; fi; exec " +
-         SOLVER_PATH + "'";
+         built + "/planted_correct'";
 }
 
 // It fails from its third operation on: the case keeps three, and the picture marks the third,
