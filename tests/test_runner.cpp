@@ -1,10 +1,13 @@
-// The runner over a small generated test set: each planted wrong solution gets its verdict in
-// both conventions, the reference gets all OK, --expect sets the exit status, leftover
-// processes are ended and the test set is never changed; and the word splitting of commands.
+// `testset run` over a small test set that `testset build` made: each planted wrong solution gets
+// its verdict in both conventions, the reference gets all OK, --expect sets the exit status,
+// leftover processes are ended and the test set is never changed; and the word splitting of
+// commands.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,38 +20,38 @@ namespace {
 
 const std::string built = PLANTED_DIR;
 
-// One folder of tests for the whole suite: NAME.in with the solver's NAME.ans.
+// One test set for the whole suite, built by `testset build` into `tests` under the folder.
 class TestSet : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder = std::make_unique<ScratchDirectory>();
-    const std::vector<std::pair<std::string, std::string>> tests = {
-        {"01-random", "--n=50 --t=50 --seed=1"},
-        {"02-one-vertex", "--n=1 --t=3 --seed=2"},  // every operation has x = y
-        {"03-below-floor", "--n=40 --t=40 --vmin=-5000000000 --vmax=-4000000000 --seed=3"},
-        {"04-past-32-bits", "--n=40 --t=40 --vmin=0 --vmax=2000000000 --zmin=0 --zmax=1000000"},
-        {"05-long-path", "--n=50000 --m=50000 --t=10 --shape=path --exact-shape --seed=5"},
-    };
-    for (const auto &[name, options] : tests) {
-      folder->write(name + ".in", generate(options));
-      folder->write(name + ".ans", run_program(SOLVER_PATH, {*folder / (name + ".in")}, "/").out);
-    }
+    folder->write("plan.txt",
+                  "gen --n=50 --t=50 --seed=1\n"
+                  "gen --n=1 --t=3 --seed=2\n"  // every operation has x = y
+                  "gen --n=40 --t=40 --vmin=-5000000000 --vmax=-4000000000 --seed=3\n"  // floor
+                  "gen --n=40 --t=40 --vmin=0 --vmax=2000000000 --zmin=0 --zmax=1000000\n"
+                  "gen --n=50000 --m=50000 --t=10 --shape=path --exact-shape --seed=5\n");
+    const ProcessRun built_set =
+        run_program(TESTSET_PATH, {"build", *folder / "plan.txt", tests()}, "/");
+    ASSERT_EQ(built_set.status, 0) << built_set.error;
   }
   static void TearDownTestSuite() { folder.reset(); }
+  static std::string tests() { return *folder / "tests"; }
   static std::unique_ptr<ScratchDirectory> folder;
 };
 std::unique_ptr<ScratchDirectory> TestSet::folder;
 
-// The runner's usual options here: the long path fails only a solution with large frames.
+// `testset run` with the usual options here: the long path fails only a solution with large
+// frames.
 ProcessRun run_solution(const std::vector<std::string> &options,
                         const std::vector<std::string> &command, const std::string &tests) {
-  std::vector<std::string> arguments = {"--time-limit=0.5", "--memory-limit=128",
+  std::vector<std::string> arguments = {"run", "--time-limit=0.5", "--memory-limit=128",
                                         "--stack-limit=8"};
   arguments.insert(arguments.end(), options.begin(), options.end());
   arguments.push_back(tests);
   arguments.push_back("--");
   arguments.insert(arguments.end(), command.begin(), command.end());
-  return run_program(RUN_FOLDER_PATH, arguments, "/");
+  return run_program(TESTSET_PATH, arguments, "/");
 }
 
 struct Planted {
@@ -69,10 +72,10 @@ TEST_P(PlantedVerdict, IsCaught) {
       stdio ? std::vector<std::string>{"--stdio"} : std::vector<std::string>{};
   std::vector<std::string> options = mode;
   options.push_back(std::string("--expect=") + planted.verdict);
-  const ProcessRun run = run_solution(options, command, folder->path());
+  const ProcessRun run = run_solution(options, command, tests());
   EXPECT_EQ(run.status, 0) << run.out << run.error;
   // Without --expect only a solution that passes everything gets 0.
-  const ProcessRun plain = run_solution(mode, command, folder->path());
+  const ProcessRun plain = run_solution(mode, command, tests());
   EXPECT_EQ(plain.status, std::string(planted.verdict) == "ok" ? 0 : 1) << plain.out;
 }
 
@@ -97,7 +100,7 @@ TEST_F(TestSet, ExpectSetsTheExitStatus) {
               {"loop", "ok", 1},    {"loop", "tle", 0},    {"hoard", "re", 1}};
   for (const auto &row : rows)
     EXPECT_EQ(run_solution({std::string("--expect=") + row.expect},
-                           {built + "/planted_" + row.solution}, folder->path())
+                           {built + "/planted_" + row.solution}, tests())
                   .status,
               row.status)
         << row.solution << " --expect=" << row.expect;
@@ -105,13 +108,13 @@ TEST_F(TestSet, ExpectSetsTheExitStatus) {
 
 TEST_F(TestSet, JsonHoldsEveryTestAndTheCounts) {
   const ProcessRun run =
-      run_solution({"--json", "--jobs=2"}, {built + "/planted_no_floor"}, folder->path());
+      run_solution({"--json", "--jobs=2"}, {built + "/planted_no_floor"}, tests());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out.find("{\"tests\":[{\"name\":\"01-random\",\"verdict\":\"OK\""), 0u) << run.out;
-  EXPECT_NE(run.out.find("{\"name\":\"03-below-floor\",\"verdict\":\"WA\""), std::string::npos);
+  EXPECT_EQ(run.out.find("{\"tests\":[{\"name\":\"01\",\"verdict\":\"OK\""), 0u) << run.out;
+  EXPECT_NE(run.out.find("{\"name\":\"03\",\"verdict\":\"WA\""), std::string::npos);
   EXPECT_NE(run.out.find("\"counts\":{\"OK\":4,\"WA\":1,"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"expected\":null,\"held\":false}"), std::string::npos);
-  EXPECT_NE(run.error.find("03-below-floor: WA"), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("03: WA"), std::string::npos) << run.error;
 }
 
 // A process left behind, in the run's group or out of it, is gone once the run has ended.
@@ -120,7 +123,7 @@ TEST_F(TestSet, LeavesNoProcessBehind) {
     ScratchDirectory records;
     const std::string record = records / "pids";
     const ProcessRun run =
-        run_solution({"--expect=ok"}, {built + "/planted_sleeper", how, record}, folder->path());
+        run_solution({"--expect=ok"}, {built + "/planted_sleeper", how, record}, tests());
     EXPECT_EQ(run.status, 0) << how << ": " << run.out << run.error;
     std::ifstream pids(record);
     int count = 0;
@@ -135,38 +138,59 @@ TEST_F(TestSet, LeavesNoProcessBehind) {
   }
 }
 
-// Whatever the command does in its folder, the test set keeps its files and bytes.
+// Whatever the command does in its folder, the test set keeps its files and bytes, the
+// builder's records among them.
 TEST_F(TestSet, TheTestSetIsNeverChanged) {
   auto snapshot = [&] {
-    std::string all;
-    for (const std::string &name : folder->names()) all += name + "\n" + folder->read(name);
+    std::map<std::string, std::string> all;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(tests())) {
+      if (entry.is_directory()) {
+        all[entry.path()] = "<folder>";
+        continue;
+      }
+      std::ifstream file(entry.path(), std::ios::binary);
+      all[entry.path()] = std::string(std::istreambuf_iterator<char>(file), {});
+    }
     return all;
   };
-  const std::string before = snapshot();
+  const auto before = snapshot();
   const ProcessRun run = run_solution(
       {}, {"/bin/sh", "-c", "rm -f 9.in; echo 1 > 9.out; echo 2 > ../9.in; touch ../../leak"},
-      folder->path());
+      tests());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("5 tests: 5 PE"), std::string::npos) << run.out;
   EXPECT_EQ(snapshot(), before);
 }
 
-TEST(Runner, RefusesWhatItCannotRun) {
-  ScratchDirectory empty;
+// A relative program is found from where the runner was started, not from the run's folder.
+TEST_F(TestSet, FindsARelativeProgramFromTheWorkingDirectory) {
+  const ProcessRun run =
+      run_program(TESTSET_PATH, {"run", tests(), "--", "./planted_correct"}, built);
+  EXPECT_EQ(run.status, 0) << run.out << run.error;
+}
+
+TEST_F(TestSet, RefusesWhatItCannotRun) {
+  ScratchDirectory empty, broken;
+  broken.write("tests.json", "{\"tests\":[{\"name\":\"01\"}]}");
   const struct {
     std::vector<std::string> arguments;
     int status;
     const char *message;
   } rows[] = {
-      {{empty.path(), "--", "/no/such/program"}, 2, "/no/such/program: is not a program"},
-      {{empty.path(), "--", "no-such-program-on-path"}, 2, "is not a program found on PATH"},
-      {{"--time-limit=0", empty.path(), "--", "/bin/true"}, 3, "a number of seconds above 0"},
-      {{"--time-limit=inf", empty.path(), "--", "/bin/true"}, 3, "a number of seconds"},
-      {{"--memory-limit=0", empty.path(), "--", "/bin/true"}, 3, "from 1 to"},
-      {{"--expect=slow", empty.path(), "--", "/bin/true"}, 3, "one of ok, wa"},
+      {{tests(), "--", "/no/such/program"}, 2, "/no/such/program: is not a program"},
+      {{tests(), "--", "no-such-program-on-path"}, 2, "is not a program found on PATH"},
+      {{"--time-limit=0", tests(), "--", "/bin/true"}, 3, "a number of seconds above 0"},
+      {{"--time-limit=inf", tests(), "--", "/bin/true"}, 3, "a number of seconds"},
+      {{"--memory-limit=0", tests(), "--", "/bin/true"}, 3, "from 1 to"},
+      {{"--expect=slow", tests(), "--", "/bin/true"}, 3, "one of ok, wa"},
+      {{tests()}, 3, "usage: testset run [OPTION]... DIR -- COMMAND..."},
+      {{empty.path(), "--", "/bin/true"}, 2, "tests.json: cannot be"},
+      {{broken.path(), "--", "/bin/true"}, 2, "tests.json: cannot be read as a manifest"},
   };
   for (const auto &row : rows) {
-    const ProcessRun run = run_program(RUN_FOLDER_PATH, row.arguments, "/");
+    std::vector<std::string> arguments = {"run"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const ProcessRun run = run_program(TESTSET_PATH, arguments, "/");
     EXPECT_EQ(run.status, row.status) << row.message;
     EXPECT_NE(run.error.find(row.message), std::string::npos) << run.error;
   }

@@ -49,13 +49,16 @@ TEST_P(Shrink, ToAHandfulStillFailing) {
   EXPECT_LE(size[2], row.most_operations) << small.substr(0, 200);
   EXPECT_EQ(run_program(VALIDATOR_PATH, {"--strict", scratch / "small.in"}, "/").status, 0);
 
-  // Still failing, as a test of its own under the same limits.
+  // Still failing, as the test of a test set of its own under the same limits; the warnings
+  // the input drew are the shrunk case's to draw as well.
   ScratchDirectory tests;
   tests.write("small.in", small);
-  tests.write("small.ans", run_program(SOLVER_PATH, {tests / "small.in"}, "/").out);
-  std::vector<std::string> again = row.check_limits;
-  again.insert(again.end(), {tests.path(), "--", built + "/planted_" + row.solution});
-  EXPECT_EQ(run_program(RUN_FOLDER_PATH, again, "/").status, 1);
+  tests.write("plan.txt", "allow=unique,wrap file small.in\n");
+  ASSERT_EQ(run_program(TESTSET_PATH, {"build", tests / "plan.txt", tests / "set"}, "/").status, 0);
+  std::vector<std::string> again = {"run"};
+  again.insert(again.end(), row.check_limits.begin(), row.check_limits.end());
+  again.insert(again.end(), {tests / "set", "--", built + "/planted_" + row.solution});
+  EXPECT_EQ(run_program(TESTSET_PATH, again, "/").status, 1);
 }
 
 // The stack fault needs depth: a path of some thousands of vertices is as small as it goes, and
@@ -94,6 +97,51 @@ INSTANTIATE_TEST_SUITE_P(
                           0,
                           {"--stack-limit=7"}}),
     [](const auto &named) { return std::string(named.param.solution); });
+
+// A solution that fails (exits 1, writing nothing) when `condition` holds of the instance's
+// sizes n, m and t, and is the correct planted one otherwise (unlike the solver, it is built
+// without the sanitizers, which cannot live under the runner's memory limit).
+std::string failing_when(const std::string &condition) {
+  return "--solver=/bin/sh -c 'read n m t < 9.in; if " + condition + "; then exit 1; fi; exec " +
+         built + "/planted_correct'";
+}
+
+// It fails from its third operation on: the case keeps three, and the picture marks the third,
+// the first K whose first K operations fail.
+TEST(ShrinkPicture, MarksTheOperationFromWhichItFails) {
+  ScratchDirectory scratch;
+  scratch.write("big.in", generate("--n=30 --t=20 --seed=7"));
+  const ProcessRun run = run_program(
+      SHRINK_PATH, {failing_when("[ $t -ge 3 ]"), "big.in", "-o", "small.in", "--dot=small.dot"},
+      scratch.path());
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(header(scratch.read("small.in"))[2], 3);
+  const std::string picture = scratch.read("small.dot");
+  EXPECT_EQ(picture.find("graph instance {"), 0u) << picture;
+  EXPECT_NE(picture.find("label=\"operation 3: "), std::string::npos) << picture;
+  EXPECT_NE(run.error.find("small.dot: the picture, with operation 3 drawn thick"),
+            std::string::npos)
+      << run.error;
+}
+
+// It fails only above 500 vertices: the case is written, the picture refused as the validator
+// refuses it. A short budget, as the case stays above 500 however long it shrinks.
+TEST(ShrinkPicture, RefusesACaseTooLargeToDraw) {
+  ScratchDirectory scratch;
+  scratch.write("big.in", generate("--n=520 --t=5 --seed=8"));
+  const ProcessRun run = run_program(SHRINK_PATH,
+                                     {failing_when("[ $n -gt 500 ]"), "--seconds=2", "big.in", "-o",
+                                      "small.in", "--dot=small.dot"},
+                                     scratch.path());
+  EXPECT_EQ(run.status, 1) << run.error;
+  const long vertices = header(scratch.read("small.in"))[0];
+  EXPECT_GT(vertices, 500);
+  EXPECT_NE(run.error.find("small.in: n = " + std::to_string(vertices) +
+                           " is above 500, the most vertices --dot draws\n"),
+            std::string::npos)
+      << run.error;
+  EXPECT_EQ(scratch.read("small.dot"), "<none>");
+}
 
 TEST(ShrinkRefuses, WhatCannotBeShrunk) {
   ScratchDirectory scratch;

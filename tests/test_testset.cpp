@@ -232,10 +232,14 @@ TEST(Testset, RefusesCommandLines) {
     std::vector<std::string> arguments;
     const char *error;
   } cases[] = {
-      {{}, "a subcommand is needed: build, verify, commands or manifest"},
+      {{}, "a subcommand is needed: build, verify, commands, manifest or run"},
       {{"rebuild", "plan.txt", "out"}, "unknown subcommand 'rebuild'"},
       {{"build", "plan.txt"}, "usage: testset build|commands [OPTION]... PLAN DIR"},
-      {{"verify", "--jobs=2", "out"}, "--jobs applies to build"},
+      {{"verify", "--jobs=2", "out"}, "--jobs applies to build and run"},
+      {{"build", "--stdio", "plan.txt", "out"}, "--stdio applies to run"},
+      {{"verify", "--expect=ok", "out"}, "--expect applies to run"},
+      {{"run", "--force", "out", "--", "/bin/true"},
+       "--force applies to build, commands and make-one"},
       {{"build", "--plan=plan.txt", "plan.txt", "out"}, "--plan applies to verify"},
       {{"manifest", "--force", "out"}, "--force applies to build, commands and make-one"},
       {{"build", "--layout=domjudge", "plan.txt", "out"},

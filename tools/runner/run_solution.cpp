@@ -37,7 +37,7 @@ const std::vector<KnownOption> report_options = {
     {"jobs", 'j', "N"}, {"json", 0, nullptr}, {"expect", 0, "VERDICT"}};
 
 const char *const report_help =
-    "  -j, --jobs=N          run N tests at once (default 1: timings are fairest alone)\n"
+    "  -j, --jobs=N          run N tests at once (default 1: fairest for timings)\n"
     "  --json                print the results as one JSON object on standard output;\n"
     "                        the line per test goes to standard error\n"
     "  --expect=VERDICT      what the solution should get: ok (every test OK), or wa,\n"
@@ -75,12 +75,23 @@ bool runnable(const std::string &path) {
          access(path.c_str(), X_OK) == 0;
 }
 
-// `name` as a path: itself when it holds a slash, else the first runnable file of that name
-// on PATH, as a shell would find it.
+// `path` from the root: each run starts in a folder of its own, where a relative path would
+// name something else.
+std::string absolute(const std::string &path) {
+  if (path[0] == '/') return path;
+  char *here = getcwd(nullptr, 0);
+  if (here == nullptr) fail_file(".", "cannot be named: %s", std::strerror(errno));
+  const std::string whole = std::string(here) + "/" + path;
+  std::free(here);
+  return whole;
+}
+
+// `name` as an absolute path: itself when it holds a slash, else the first runnable file of
+// that name on PATH, as a shell would find it.
 std::string program_path(const std::string &name) {
   if (name.find('/') != std::string::npos) {
     if (!runnable(name)) fail_file(name.c_str(), "is not a program that can be run");
-    return name;
+    return absolute(name);
   }
   const char *path = std::getenv("PATH");
   std::string folders = path != nullptr ? path : "/usr/bin:/bin";
@@ -88,7 +99,7 @@ std::string program_path(const std::string &name) {
     std::size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
     const std::string folder = end == start ? "." : folders.substr(start, end - start);
-    if (runnable(folder + "/" + name)) return folder + "/" + name;
+    if (runnable(folder + "/" + name)) return absolute(folder + "/" + name);
     start = end + 1;
   }
   fail_file(name.c_str(), "is not a program found on PATH");

@@ -16,7 +16,7 @@ struct TestCase {
 };
 
 struct RunnerSettings {
-  std::vector<std::string> command;  // command[0] is a path (run_solution() looks up a bare name)
+  std::vector<std::string> command;  // command[0] is an absolute path (run_solution() finds it)
   bool stdio = false;                // standard input and output, instead of "9.in" and "9.out"
   RunLimits limits;
   int jobs = 1;

@@ -11,7 +11,9 @@
 #include "io/options.h"
 #include "tools/common/words.h"
 #include "tools/runner/run_solution.h"
+#include "tools/shrink/picture_of_case.h"
 #include "tools/shrink/search.h"
+#include "tools/validator/picture.h"
 
 namespace {
 
@@ -32,6 +34,10 @@ const char *const shrink_help =
     "  --same-verdict        a smaller case must fail the same way (WA, TLE, ...)\n"
     "  --seconds=N           time budget (default 300); then the smallest case found\n"
     "                        so far is written\n"
+    "  --dot=FILE            also write the case's Graphviz picture to FILE, with\n"
+    "                        operation K thick: its first K operations fail the\n"
+    "                        same way, its first K-1 do not (K found by halving);\n"
+    "                        up to 500 vertices\n"
     "%s"
     "\n"
     "The validator's bounds, passed on to it:\n"
@@ -42,13 +48,14 @@ const char *const shrink_help =
     "The same input gives the same case, but for faults that depend on timing.\n"
     "\n"
     "Exit status: 0 a failing case was written; 1 COMMAND does not fail on IN, or IN\n"
-    "is not valid; 2 a file cannot be used; 3 the command line cannot be followed;\n"
-    "4 out of memory.\n";
+    "is not valid, or the case written is too large for --dot to draw; 2 a file\n"
+    "cannot be used; 3 the command line cannot be followed; 4 out of memory.\n";
 
 const std::vector<KnownOption> shrink_options = {{"solver", 0, "COMMAND"},
                                                  {"output", 'o', "FILE"},
                                                  {"same-verdict", 0, nullptr},
-                                                 {"seconds", 0, "N"}};
+                                                 {"seconds", 0, "N"},
+                                                 {"dot", 0, "FILE"}};
 
 // The validator's own names for the setter's bounds.
 const std::vector<KnownOption> bound_options = {{"max-n", 0, "N"},
@@ -141,6 +148,21 @@ int run(int argc, char **argv) {
   written.close();
   if (!written) fail_file(output->value.c_str(), "cannot be written");
   tell_outcome(output->value, search.smallest_trial());
+  if (const GivenOption *dot = line.last("dot")) {
+    // Past the most vertices drawn, the validator's refusal alone is wanted: no trials first.
+    const Case &found = search.smallest();
+    const std::int64_t operation =
+        found.n() > most_pictured_vertices
+            ? 0
+            : failing_operation(judge, found, search.smallest_trial().result.verdict,
+                                first.warnings);
+    write_picture(settings.validator, output->value, operation, dot->value);
+    if (operation > 0)
+      std::fprintf(stderr, "%s: the picture, with operation %lld drawn thick\n", dot->value.c_str(),
+                   static_cast<long long>(operation));
+    else
+      std::fprintf(stderr, "%s: the picture (it fails with no operation)\n", dot->value.c_str());
+  }
   return 0;
 }
 

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int solve_threads = 4;
-
 std::atomic<int> stop_signal{0};
 
 void on_stop(int signal) {
@@ -43,7 +41,7 @@ std::vector<TestRecord> present(const std::vector<std::optional<TestRecord>> &re
 
 }  // namespace
 
-int default_jobs() { return std::max(1, usable_processors() / solve_threads); }
+int default_jobs() { return usable_processors(); }
 
 std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
                                                       const BuildSettings &settings) {
@@ -81,10 +79,13 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
   return standing;
 }
 
-int build_tests(const Plan &plan, const BuildSettings &settings, int jobs) {
-  std::vector<std::optional<TestRecord>> records = prepare_folder(plan, settings);
+int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
+  std::vector<std::optional<TestRecord>> records = prepare_folder(plan, given);
   catch_stops();
   const int count = static_cast<int>(plan.tests.size());
+  BuildSettings settings = given;
+  if (std::min(jobs, count) > 1)
+    settings.solve_threads = std::max(1, usable_processors() / std::min(jobs, count));
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
   std::mutex finishing;

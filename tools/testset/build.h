@@ -8,9 +8,9 @@
 
 #include "tools/testset/make_test.h"
 
-// How many tests to make at once by default: the solver runs four threads (its main thread
-// applying batches, a reader and two climbers), so each solve counts as four processors until
-// it can be told to take one.
+// How many tests to make at once by default: one per processor. While several are made at once,
+// each solve is held to its share of the processors (--threads), so jobs and solver threads
+// together stay within them.
 int default_jobs();
 
 // Makes the folder ready for the plan's tests: its skeleton written, leftovers of a stopped

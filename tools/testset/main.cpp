@@ -1,19 +1,22 @@
 // The test-set builder's command line: reads the subcommand and its options and runs it.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "io/fail.h"
 #include "io/options.h"
 #include "tools/common/ranges.h"
+#include "tools/runner/run_solution.h"
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
+#include "tools/testset/run.h"
 #include "tools/testset/verify.h"
 
 namespace {
 
 const Tool testset_tool = {
     {"build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
-     "make-one [OPTION]... PLAN DIR LINE", "manifest DIR"},
+     "make-one [OPTION]... PLAN DIR LINE", "manifest DIR", "run [OPTION]... DIR -- COMMAND..."},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
     "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
     "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
@@ -26,10 +29,11 @@ const Tool testset_tool = {
     "  commands   print one shell command per test (make-one), to run anywhere\n"
     "  make-one   make the test on plan line LINE, as build would\n"
     "  manifest   write SHA256SUMS and tests.json from the tests that are there\n"
+    "  run        run COMMAND on every test of DIR and judge its answers\n"
     "\n"
     "      --layout=L      plain (01.in, 01.ans), kattis (data/sample, data/secret,\n"
     "                      problem.yaml, validators) or polygon (01, 01.a)\n"
-    "  -j, --jobs=N        make N tests at once (default: processors / 4)\n"
+    "  -j, --jobs=N        make N tests at once (default: one per processor)\n"
     "      --force         make every test again, up to date or not\n"
     "      --allow=LIST    accept these validator warnings in every test:\n"
     "                      unique, wrap or unique,wrap\n"
@@ -40,15 +44,41 @@ const Tool testset_tool = {
     "      --help          show this help and exit\n"
     "      --version       show the version and exit\n"
     "\n"
-    "Exit status: 0 done (verify: all match); 1 a test fails or the plan has a bad\n"
-    "line (verify: a mismatch); 2 a file cannot be used; 3 the command line cannot\n"
-    "be followed; 4 memory. A stopped build ends by its signal.\n",
+    "With run, each test of DIR's tests.json is run and its answer checked; the\n"
+    "runner writes nothing into DIR. COMMAND, after \"--\", is run with no shell.\n",
     with_bound_options({{"layout", 0, "L"},
-                        {"jobs", 'j', "N"},
                         {"force", 0, nullptr},
                         {"allow", 0, "LIST"},
                         {"plan", 0, "PLAN"}}),
 };
+
+const char *const status_help =
+    "\n"
+    "Exit status: 0 done (verify: all match; run: the solution got what --expect\n"
+    "says, by default every test OK); 1 a test fails or the plan has a bad line\n"
+    "(verify: a mismatch; run: the expectation did not hold); 2 a file cannot be\n"
+    "used; 3 the command line cannot be followed; 4 memory. A stopped build ends by\n"
+    "its signal.\n";
+
+// The tool with run's options (--jobs serves build as well) and their help after its own.
+Tool tool_with_runner() {
+  static const std::string help =
+      std::string(testset_tool.help) + limit_help + report_help + status_help;
+  Tool tool = testset_tool;
+  tool.help = help.c_str();
+  for (const auto *options : {&limit_options, &report_options})
+    tool.options.insert(tool.options.end(), options->begin(), options->end());
+  return tool;
+}
+
+// Whether `given` is one of run's own options (--jobs, which build shares, is not).
+bool run_only(const GivenOption &given) {
+  if (std::strcmp(given.known->name, "jobs") == 0) return false;
+  for (const auto *options : {&limit_options, &report_options})
+    for (const KnownOption &known : *options)
+      if (std::strcmp(known.name, given.known->name) == 0) return true;
+  return false;
+}
 
 // A bound for the validator, its value checked as the validator would take it.
 std::string bound_word(const GivenOption &given) {
@@ -64,7 +94,7 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
   for (const KnownOption &known : testset_tool.options) {
     const GivenOption *given = line.last(known.name);
     const std::string name = known.name;
-    if (given == nullptr || name == "jobs" || name == "plan") continue;
+    if (given == nullptr || name == "plan") continue;
     if (name == "layout") {
       if (!read_layout(given->value, settings.layout))
         fail_usage("unknown layout '" + given->value + "' (layouts: plain, kattis, polygon)");
@@ -90,19 +120,29 @@ void expect_operands(const CommandLine &line, std::size_t count, const char *syn
 }
 
 int run_subcommand(int argc, char **argv) {
-  const CommandLine line = read_command_line(testset_tool, argc, argv);
+  static const Tool tool = tool_with_runner();  // the options read point into its table
+  const CommandLine line = read_command_line(tool, argc, argv);
   if (line.operands.empty())
-    fail_usage("a subcommand is needed: build, verify, commands or manifest");
+    fail_usage("a subcommand is needed: build, verify, commands, manifest or run");
   const std::string command = line.operands[0];
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
   const GivenOption *jobs = line.last("jobs"), *plan = line.last("plan");
-  if (jobs != nullptr && command != "build") fail_usage("--jobs applies to build");
+  if (jobs != nullptr && command != "build" && command != "run")
+    fail_usage("--jobs applies to build and run");
+  for (const GivenOption &given : line.options)
+    if (command != "run" && run_only(given))
+      fail_usage("--" + std::string(given.known->name) + " applies to run");
   if (plan != nullptr && command != "verify") fail_usage("--plan applies to verify");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
   if (!making.empty() && !makes)
     fail_usage(making.front() + " applies to build, commands and make-one");
 
+  if (command == "run") {
+    if (line.operands.size() < 3)
+      fail_usage(std::string("usage: ") + program_name() + " run [OPTION]... DIR -- COMMAND...");
+    return run_test_set(line.operands[1], {line.operands.begin() + 2, line.operands.end()}, line);
+  }
   if (command == "verify" || command == "manifest") {
     expect_operands(line, 1, command == "verify" ? "verify [--plan=PLAN] DIR" : "manifest DIR");
     if (command == "manifest") return gather_manifest(line.operands[1]);

@@ -85,7 +85,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   const ChildExit validated = run_child(validate);
   take_report(validate, validated, allowed, record);
 
-  const ChildRun solve = solver_run(input, answer);
+  const ChildRun solve = solver_run(input, answer, settings.solve_threads);
   const auto start = std::chrono::steady_clock::now();
   const ChildExit solved = run_child(solve);
   record.solve_seconds = seconds_since(start);
@@ -102,8 +102,10 @@ ChildRun gen_run(const PlannedTest &test, const std::string &output) {
   return run;
 }
 
-ChildRun solver_run(const std::string &input, const std::string &output) {
-  return {{sibling_tool("solver"), "-o", output, input}, "", "", "", {}};
+ChildRun solver_run(const std::string &input, const std::string &output, int threads) {
+  ChildRun run{{sibling_tool("solver"), "-o", output, input}, "", "", "", {}};
+  if (threads > 0) run.argv.push_back("--threads=" + std::to_string(threads));
+  return run;
 }
 
 std::string complaint(const ChildRun &run, const ChildExit &exit) {

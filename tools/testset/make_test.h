@@ -18,6 +18,7 @@ struct BuildSettings {
   std::vector<std::string> bounds;  // the validator's options given to the build, as words
   AllowedWarnings allowed;          // warnings accepted for every test
   bool force = false;               // build even a test that is up to date
+  int solve_threads = 0;            // each solve's --threads; 0 leaves the solver's own default
 };
 
 struct TestOutcome {
@@ -36,9 +37,9 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings);
 std::string progress_line(int done, int count, const PlannedTest &test, const TestOutcome &outcome);
 
 // The runs of gen for a gen line, writing `output`, and of the solver answering `input` into
-// `output`: the same for a build and for verify.
+// `output` on `threads` threads (0: the solver's default): the same for a build and for verify.
 ChildRun gen_run(const PlannedTest &test, const std::string &output);
-ChildRun solver_run(const std::string &input, const std::string &output);
+ChildRun solver_run(const std::string &input, const std::string &output, int threads = 0);
 
 // A child's complaint as one line, led by the program's name: its first line on standard
 // error, or how it ended.

@@ -3,6 +3,7 @@
 
 #include <cinttypes>
 
+#include "io/fail.h"
 #include "tools/testset/files.h"
 
 std::string sums_text(const std::vector<TestRecord> &records) {
@@ -26,6 +27,18 @@ void write_manifest(const std::string &folder, const std::string &layout,
   for (auto [name, text] : {std::pair{"/SHA256SUMS", &sums}, {"/tests.json", &tests}})
     if (!exists(folder + name) || read_whole(folder + name) != *text)
       write_replacing(folder + name, *text);
+}
+
+std::vector<TestRecord> read_manifest(const std::string &folder) {
+  const std::string path = folder + "/tests.json";
+  std::vector<TestRecord> records;
+  try {
+    const JsonValue manifest = JsonValue::parse(read_whole(path));
+    for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
+  } catch (const JsonError &error) {
+    throw Refusal(exit_file_error, path + ": cannot be read as a manifest: " + error.what());
+  }
+  return records;
 }
 
 namespace {

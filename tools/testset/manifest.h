@@ -1,5 +1,5 @@
 // The test set's manifest, FOLDER/SHA256SUMS and FOLDER/tests.json, and the strength table;
-// written from the records in plan order, in time linear in the number of tests.
+// written from the records in plan order and read back, in time linear in the number of tests.
 #pragma once
 
 #include <cstdio>
@@ -15,6 +15,10 @@ std::string sums_text(const std::vector<TestRecord> &records);
 // inputs and answers only; tests.json as one object {"version", "layout", "tests": [...]}.
 void write_manifest(const std::string &folder, const std::string &layout,
                     const std::vector<TestRecord> &records);
+
+// The records FOLDER/tests.json holds, in its order; refused (exit_file_error) when it cannot be
+// read or is not a manifest.
+std::vector<TestRecord> read_manifest(const std::string &folder);
 
 // One row per test: its sizes, the tree's height and heavy chains, chain segments and path
 // vertices per operation, the bounds it reaches, the solve time and its source.

@@ -60,18 +60,6 @@ std::string digest_or_reason(const std::string &path) {
   }
 }
 
-std::vector<TestRecord> read_manifest(const std::string &folder) {
-  const std::string path = folder + "/tests.json";
-  std::vector<TestRecord> records;
-  try {
-    const JsonValue manifest = JsonValue::parse(read_whole(path));
-    for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
-  } catch (const JsonError &error) {
-    throw Refusal(exit_bad_input, path + ": cannot be read as a manifest: " + error.what());
-  }
-  return records;
-}
-
 void check_sums(const std::string &folder, const std::vector<TestRecord> &records,
                 Mismatches &mismatches) {
   if (read_whole(folder + "/SHA256SUMS") != sums_text(records))
