@@ -49,6 +49,12 @@ std::int64_t bound_value(const GivenOption &given) {
   return integer_value(given, least, INT64_MAX);
 }
 
+std::string bound_word(const GivenOption &given) {
+  const std::string option = std::string("--") + given.known->name;
+  if (given.known->value_name == nullptr) return option;
+  return option + "=" + std::to_string(bound_value(given));
+}
+
 ValueRange read_range(const CommandLine &line, const RangeOptions &options,
                       const ValueRange &fallback) {
   const ValueRange range{given_end(line, options.low, fallback.low),

@@ -28,6 +28,10 @@ std::vector<KnownOption> with_bound_options(std::vector<KnownOption> options);
 // from 0 for m and t, a range's end any signed 64-bit number.
 std::int64_t bound_value(const GivenOption &given);
 
+// A bound option as the validator's command line takes it ("--max-n=5", "--no-self-loops"), its
+// value checked by bound_value().
+std::string bound_word(const GivenOption &given);
+
 // A range as the command line gives it: either end may be missing.
 struct ValueRange {
   std::optional<std::int64_t> low, high;

@@ -9,6 +9,7 @@
 
 #include "io/fail.h"
 #include "io/options.h"
+#include "tools/common/ranges.h"
 #include "tools/common/words.h"
 #include "tools/runner/run_solution.h"
 #include "tools/shrink/picture_of_case.h"
@@ -58,17 +59,7 @@ const std::vector<KnownOption> shrink_options = {{"solver", 0, "COMMAND"},
                                                  {"dot", 0, "FILE"}};
 
 // The validator's own names for the setter's bounds.
-const std::vector<KnownOption> bound_options = {{"max-n", 0, "N"},
-                                                {"max-m", 0, "M"},
-                                                {"max-t", 0, "T"},
-                                                {"vmin", 0, "A"},
-                                                {"vmax", 0, "B"},
-                                                {"wmin", 0, "A"},
-                                                {"wmax", 0, "B"},
-                                                {"zmin", 0, "A"},
-                                                {"zmax", 0, "B"},
-                                                {"no-self-loops", 0, nullptr},
-                                                {"no-parallel-edges", 0, nullptr}};
+const std::vector<KnownOption> bound_options = with_bound_options({});
 
 std::string load(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
@@ -81,9 +72,7 @@ std::vector<std::string> validator_options(const CommandLine &line) {
   std::vector<std::string> passed;
   for (const GivenOption &given : line.options)
     for (const KnownOption &bound : bound_options)
-      if (std::strcmp(bound.name, given.known->name) == 0)
-        passed.push_back("--" + std::string(bound.name) +
-                         (given.value.empty() ? "" : "=" + given.value));
+      if (std::strcmp(bound.name, given.known->name) == 0) passed.push_back(bound_word(given));
   return passed;
 }
 

@@ -46,10 +46,8 @@ const Tool testset_tool = {
     "\n"
     "With run, each test of DIR's tests.json is run and its answer checked; the\n"
     "runner writes nothing into DIR. COMMAND, after \"--\", is run with no shell.\n",
-    with_bound_options({{"layout", 0, "L"},
-                        {"force", 0, nullptr},
-                        {"allow", 0, "LIST"},
-                        {"plan", 0, "PLAN"}}),
+    with_bound_options(
+        {{"layout", 0, "L"}, {"force", 0, nullptr}, {"allow", 0, "LIST"}, {"plan", 0, "PLAN"}}),
 };
 
 const char *const status_help =
@@ -78,13 +76,6 @@ bool run_only(const GivenOption &given) {
     for (const KnownOption &known : *options)
       if (std::strcmp(known.name, given.known->name) == 0) return true;
   return false;
-}
-
-// A bound for the validator, its value checked as the validator would take it.
-std::string bound_word(const GivenOption &given) {
-  const std::string option = std::string("--") + given.known->name;
-  if (given.known->value_name == nullptr) return option;
-  return option + "=" + std::to_string(bound_value(given));
 }
 
 // The options that say how tests are made, as words in the table's order (the last of each
