@@ -19,18 +19,6 @@
 #include "driver/driver.h"
 #include "io/number_io.h"
 
-ScratchDirectory::ScratchDirectory() {
-  char pattern[] = "/tmp/solver-test-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root = pattern;
-}
-
-// Never throws: a directory left behind in /tmp must not end the test run.
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-}
-
 void ScratchDirectory::write(const std::string &name, const std::string &bytes) const {
   std::ofstream(*this / name, std::ios::binary) << bytes;
 }
@@ -46,7 +34,7 @@ std::string ScratchDirectory::read(const std::string &name) const {
 
 std::vector<std::string> ScratchDirectory::names() const {
   std::vector<std::string> found;
-  for (const auto &entry : std::filesystem::directory_iterator(root))
+  for (const auto &entry : std::filesystem::directory_iterator(path()))
     found.push_back(entry.path().filename());
   std::sort(found.begin(), found.end());
   return found;

@@ -9,24 +9,17 @@
 #include <thread>
 #include <vector>
 
-// A new empty directory under /tmp, removed with all it holds when the object goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory &) = delete;
-  ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+#include "tools/common/scratch.h"
 
-  const std::string &path() const { return root; }
-  std::string operator/(const std::string &name) const { return root + "/" + name; }
+// A new empty directory under the temporary directory, removed with all it holds when the
+// object goes; the tools' own scratch folder, with what the tests do in it.
+class ScratchDirectory : public ScratchFolder {
+ public:
   void write(const std::string &name, const std::string &bytes) const;
   // The bytes of a file; "<none>" unless it is a regular file.
   std::string read(const std::string &name) const;
   // The names of the entries, sorted.
   std::vector<std::string> names() const;
-
- private:
-  std::string root;
 };
 
 struct ProcessRun {
