@@ -14,7 +14,6 @@ int thread_limit = 0;
 
 namespace {
 
-constexpr int ring = 16;
 Batch *slots;
 
 // Without overflow: t may be as large as 2^63 - 1 (the input then ends long before).
@@ -40,14 +39,13 @@ void read_batch(Batch &batch, std::int64_t b) {
   }
 }
 
-// Helper threads beyond the caller: a reader, and a climber per lane when there are two lanes.
-// A third helper pays only where the main thread would otherwise wait for climbs.
-int helpers() {
-  const int limit = thread_limit > 0 ? thread_limit : usable_processors();
-  return std::min(limit - 1, 3);
-}
+// Helper threads beyond the caller: a reader, and a climber per lane when there are several.
+// A climber pays only where the main thread would otherwise wait for climbs.
+int helpers(int budget) { return std::min(budget - 1, BatchReader::max_lanes + 1); }
 
 }  // namespace
+
+int solve_threads() { return thread_limit > 0 ? thread_limit : usable_processors(); }
 
 void claim_batches(Arena &arena) {
   arena.take(slots, ring);
@@ -56,10 +54,10 @@ void claim_batches(Arena &arena) {
   for (int slot = 0; slot < ring; ++slot) new (&slots[slot]) Batch;
 }
 
-BatchReader::BatchReader() {
-  const int wanted = helpers();
+BatchReader::BatchReader(int thread_budget) {
+  const int wanted = helpers(thread_budget);
   if (wanted <= 0) return;
-  lane_count = wanted == 3 ? 2 : 1;
+  lane_count = std::max(1, wanted - 1);
   reader_climbs = wanted == 1;
   for (int lane = 0; lane < lane_count; ++lane) {
     lanes[lane].reader = this;
@@ -144,7 +142,7 @@ void BatchReader::climb_batches(int lane) {
   }
 }
 
-const Batch *BatchReader::next(std::int64_t done) {
+Batch *BatchReader::next(std::int64_t done) {
   const std::int64_t b = done / max_paths;
   Batch &batch = slots[b % ring];
   if (!threaded) {
@@ -161,6 +159,12 @@ const Batch *BatchReader::next(std::int64_t done) {
     return nullptr;
   }
   return &batch;
+}
+
+Batch *BatchReader::ready(std::int64_t b) {
+  const bool climbed = threaded && lanes[b % lane_count].climbed.value() >= b + 1 &&
+                       b != ended.load(std::memory_order_relaxed);
+  return climbed ? &slots[b % ring] : nullptr;
 }
 
 void BatchReader::release() { consumed.raise(consumed.value() + 1); }

@@ -9,7 +9,8 @@
 // - The lane's climber then owns the slot until it raises climbed[lane] to b + 1; on a batch that
 //   will not come it climbs nothing and stops. With one helper thread the reader is lane 0's
 //   climber too.
-// - The main thread owns the slot from climbed[lane] = b + 1 until release() raises `consumed`.
+// - The main thread owns the slot from climbed[lane] = b + 1 until release() raises `consumed`;
+//   it may lend the slot to span threads meanwhile (segment/span_crew.h).
 // Each gate is raised by one thread and waited on by one other, and every raise publishes the
 // writes before it (release, acquire). `ended` and `failure` are written before the gate that
 // hands on the batch they name, so they are read only after it.
@@ -34,8 +35,13 @@ struct Batch {
   int size;
   Path paths[max_paths];
   std::int64_t amounts[max_paths];
-  std::int32_t ends[max_paths][2];  // the vertices as read, for the trace
+  std::int32_t ends[max_paths][2];          // the vertices as read, for the trace
+  int admitted;                             // the operations to apply, a prefix of the batch
+  std::int64_t best[max_spans][max_paths];  // each operation's largest value in each span
 };
+
+// Batches in the ring, so batch b lives in slot b % ring.
+constexpr int ring = 16;
 
 // Places the ring, close to a megabyte, among the instance's tables rather than on a stack.
 void claim_batches(Arena &arena);
@@ -43,6 +49,9 @@ void claim_batches(Arena &arena);
 // The threads a solve may run, its own included; 0 (the default) fits the processors the
 // process may use. The command line sets it.
 extern int thread_limit;
+
+// The threads a solve runs, its own included: thread_limit, or the processors it may use.
+int solve_threads();
 
 // The main thread, whose work paces the whole solve, polls long enough to span the gaps between
 // batches (a batch takes it 10 to 100 microseconds), so that it seldom pays a sleep and wake-up,
@@ -62,22 +71,26 @@ struct BatchLane {
 
 class BatchReader {
  public:
-  // Starts reading the t operations from the input, whose reader the threads then own. Where no
-  // thread can be had (a thread limit of 1, a process or memory limit), next() reads and climbs
-  // each batch itself.
-  BatchReader();
+  static constexpr int max_lanes = 4;  // climbing threads at most
+
+  // Starts reading the t operations from the input, whose reader the threads then own, on at
+  // most `thread_budget` threads, the caller's included. Where no thread can be had (a limit of 1,
+  // a process or memory limit), next() reads and climbs each batch itself.
+  explicit BatchReader(int thread_budget);
   // Stops the threads, also when the caller leaves early; the input is then the caller's again.
   ~BatchReader();
 
   // The batch of operations done + 1 on, waiting for it; nullptr when a pipe's bytes kept for a
   // second reading have passed their limit first. A refusal met while reading the batch is
   // raised here, so that the batches before it are applied first, as a single thread would.
-  const Batch *next(std::int64_t done);
+  Batch *next(std::int64_t done);
+  // Batch b, when another thread has read and climbed it already and it came; nullptr
+  // otherwise. Never waits.
+  Batch *ready(std::int64_t b);
   // Gives back the batch next() returned, so that it may be refilled.
   void release();
 
  private:
-  static constexpr int max_lanes = 2;
   static void *run_reader(void *reader);
   static void *run_climber(void *lane);
   void read_batches();

@@ -47,6 +47,9 @@ struct Path {
 
 constexpr int max_paths = 64;
 
+// Ranges of positions whose pieces of the paths threads may apply at once (segment/span_crew.h).
+constexpr int max_spans = 8;
+
 // Cuts each of up to max_paths paths into its disjoint chain segments, sorted by position. Each
 // climbing step takes the side whose chain top is deeper, the y side on equal depths. The paths
 // climb in lockstep, one step each per round, so that their record reads overlap instead of

@@ -27,10 +27,11 @@ const bool has_avx2 = [] {
 const bool has_avx2 = false;
 #endif
 
-// The position after the chain that starts at `first`: the next that holds its own top.
-std::int32_t chain_end(std::int32_t first) {
+// The position after the chain that starts at `first`: the next that holds its own top, or
+// the span's end.
+std::int32_t chain_end(std::int32_t first, std::int32_t span_end) {
   std::int32_t end = first + 1;
-  while (end <= n && top[leaf[end]] != leaf[end]) ++end;
+  while (end < span_end && top[leaf[end]] != leaf[end]) ++end;
   return end;
 }
 
@@ -162,34 +163,60 @@ __attribute__((always_inline)) inline void step_up(Climb &at, std::int64_t *pare
 }  // namespace
 
 // A chain of L > fan positions has fewer than L / (fan - 1) + max_levels entries above its
-// values, and there are fewer than n / (fan + 1) such chains.
+// values, and there are at most n / (fan + 1) such chains; each span pads its tables with a
+// block.
 void ChainForest::claim(Arena &arena) {
-  const std::int64_t long_chains = n / (fan + 1) + 1;
-  const std::int64_t entries = n / (fan - 1) + max_levels * long_chains + fan;
+  const std::int64_t long_chains = n / (fan + 1) + max_spans;
+  const std::int64_t entries = n / (fan - 1) + max_levels * long_chains + max_spans * fan;
   arena.take(chain_of_position, n + 1);
-  arena.take(values, n + 1 + fan);
-  arena.take(maxima, entries);
-  arena.take(additions, entries);
-  arena.take(chains, long_chains);
+  arena.take(value_pool, n + max_spans * fan);
+  arena.take(maxima_pool, entries);
+  arena.take(additions_pool, entries);
+  arena.take(chain_pool, long_chains);
 }
 
-void ChainForest::build() {
+void ChainForest::build(int spans_wanted) {
+  spans_built = std::max(1, std::min({spans_wanted, max_spans, static_cast<int>(n)}));
+  std::int64_t *values = value_pool;
   std::int32_t used = 0;
+  Span::Chain *chains = chain_pool;
+  for (int number = 0; number < spans_built; ++number) {
+    Span &span = spans[number];
+    const auto from = static_cast<std::int32_t>(1 + n * number / spans_built);
+    const auto until = static_cast<std::int32_t>(1 + n * (number + 1) / spans_built);
+    used += span.build(from, until, values, maxima_pool + used, additions_pool + used, chains,
+                       chain_of_position);
+    values += until - from + fan;
+    chains += span.chain_count;
+  }
+}
+
+std::int32_t ChainForest::Span::build(std::int32_t from, std::int32_t until,
+                                      std::int64_t *value_table, std::int64_t *maxima_table,
+                                      std::int64_t *additions_table, Chain *chain_table,
+                                      std::int32_t *chain_of_position) {
+  first = from;
+  end = until;
+  values = value_table;
+  maxima = maxima_table;
+  additions = additions_table;
+  chains = chain_table;
   chain_count = 0;
-  for (std::int32_t p = 1; p <= n; ++p) values[p] = init[leaf[p]];
-  for (std::int32_t p = n + 1; p <= n + fan; ++p) values[p] = below_all;
-  for (std::int32_t first = 1, end; first <= n; first = end) {
-    end = chain_end(first);
-    const std::int32_t length = end - first;
+  std::int32_t used = 0;
+  for (std::int32_t p = first; p < end; ++p) values[p - first] = init[leaf[p]];
+  for (std::int32_t i = end - first; i < end - first + fan; ++i) values[i] = below_all;
+  for (std::int32_t chain_first = first, chain_stop; chain_first < end; chain_first = chain_stop) {
+    chain_stop = chain_end(chain_first, end);
+    const std::int32_t length = chain_stop - chain_first;
     if (length <= fan) {
-      for (std::int32_t p = first; p < end; ++p) chain_of_position[p] = -1;
+      for (std::int32_t p = chain_first; p < chain_stop; ++p) chain_of_position[p] = -1;
       continue;
     }
     Chain &chain = chains[chain_count];
-    chain.top = first;
+    chain.top = chain_first - first;
     chain.length = length;
     chain.levels = 0;
-    const std::int64_t *below = values + first;
+    const std::int64_t *below = values + chain.top;
     for (std::int32_t count = length; count > fan; count = (count + fan - 1) >> log_fan) {
       chain.start[chain.levels++] = used;
       for (std::int32_t i = 0; i < count; ++i) {
@@ -200,19 +227,20 @@ void ChainForest::build() {
       below = maxima + used;
       used += (count + fan - 1) >> log_fan;
     }
-    for (std::int32_t p = first; p < end; ++p) chain_of_position[p] = chain_count;
+    for (std::int32_t p = chain_first; p < chain_stop; ++p) chain_of_position[p] = chain_count;
     ++chain_count;
   }
   for (std::int32_t i = used; i < used + fan; ++i) maxima[i] = additions[i] = 0;
+  first_node = chain_of_position[first];
+  return used + fan;
 }
 
-__attribute__((always_inline)) inline std::int64_t ChainForest::add_here(const Segment &segment,
-                                                                         std::int64_t z) {
-  if (segment.first_node < 0)
-    return add_to_range<false>(values, nullptr, segment.first, segment.last, z);
-  const Chain &chain = chains[segment.first_node];
-  const std::int32_t lo = segment.first - chain.top, hi = segment.last - chain.top;
-  assert(0 <= lo && lo <= hi && hi < chain.length && chain.top == segment.top);
+__attribute__((always_inline)) inline std::int64_t ChainForest::Span::add_here(const Segment &piece,
+                                                                               std::int64_t z) {
+  if (piece.first_node < 0) return add_to_range<false>(values, nullptr, piece.first, piece.last, z);
+  const Chain &chain = chains[piece.first_node];
+  const std::int32_t lo = piece.first - chain.top, hi = piece.last - chain.top;
+  assert(0 <= lo && lo <= hi && hi < chain.length && chain.top == piece.top);
   Climb at{values + chain.top, nullptr, chain.length, lo, hi, lo, hi, below_all, below_all};
   step_up<false>(at, maxima + chain.start[0], additions + chain.start[0], z);
   for (int level = 1; level < chain.levels; ++level)
@@ -221,22 +249,22 @@ __attribute__((always_inline)) inline std::int64_t ChainForest::add_here(const S
              add_to_range<true>(at.maxima, at.additions, at.from, at.to, z));
 }
 
-std::int64_t ChainForest::add_avx2(const Segment &segment, std::int64_t z) {
-  return add_here(segment, z);
+std::int64_t ChainForest::Span::add_avx2(const Segment &piece, std::int64_t z) {
+  return add_here(piece, z);
 }
 
-std::int64_t ChainForest::add_plain(const Segment &segment, std::int64_t z) {
-  return add_here(segment, z);
+std::int64_t ChainForest::Span::add_plain(const Segment &piece, std::int64_t z) {
+  return add_here(piece, z);
 }
 
-std::int64_t ChainForest::add(const Segment &segment, std::int64_t z) {
-  return has_avx2 ? add_avx2(segment, z) : add_plain(segment, z);
+std::int64_t ChainForest::Span::add(const Segment &piece, std::int64_t z) {
+  return has_avx2 ? add_avx2(piece, z) : add_plain(piece, z);
 }
 
-std::int64_t ChainForest::largest() const {
+std::int64_t ChainForest::Span::largest(const std::int32_t *chain_of_position) const {
   std::int64_t best = below_all;
-  for (std::int32_t p = 1; p <= n; ++p)
-    if (chain_of_position[p] < 0) best = max(best, values[p]);
+  for (std::int32_t p = first; p < end; ++p)
+    if (chain_of_position[p] < 0) best = max(best, values[p - first]);
   for (std::int32_t c = 0; c < chain_count; ++c) {
     const Chain &chain = chains[c];
     std::int32_t count = chain.length;
@@ -244,5 +272,12 @@ std::int64_t ChainForest::largest() const {
     const std::int64_t *root = maxima + chain.start[chain.levels - 1];
     for (std::int32_t i = 0; i < count; ++i) best = max(best, root[i]);
   }
+  return best;
+}
+
+std::int64_t ChainForest::largest() const {
+  std::int64_t best = below_all;
+  for (int number = 0; number < spans_built; ++number)
+    best = max(best, spans[number].largest(chain_of_position));
   return best;
 }

@@ -8,7 +8,8 @@
 // amount so far summing to less than `bound` in magnitude, each entry holds a true maximum of
 // real values, so this structure reports exactly what the segment tree would. Its arithmetic is
 // plain signed arithmetic on purpose: the sanitizer build then checks that bound on every test.
-// It shares the segment tree's interface (segment/segment_tree.h).
+// It shares the segment tree's interface (segment/segment_tree.h), and may be cut into spans of
+// positions that threads apply at once.
 #pragma once
 
 #include <cstdint>
@@ -41,72 +42,114 @@ class ChainForest {
   static constexpr int fan = 1 << log_fan;  // entries per block, children per entry
   // Levels above the values that a chain of fewer than 2^20 positions can need.
   static constexpr int max_levels = (20 + log_fan - 1) / log_fan;
+  // The structure over one range of positions, each chain cut where the range begins and ends:
+  // an addition to a segment is cut likewise, and each span applies only its own piece, which
+  // never touches another span's memory (every table of a span is padded with a block). No value
+  // wraps, so the largest over the pieces is the segment's.
+  class Span {
+   public:
+    // Adds z to the pieces of the path's segments within the span and returns their largest
+    // value, or the sentinel when that is larger (always so when the path misses the span).
+    std::int64_t apply(const Path &path, std::int64_t z) {
+      std::int64_t best = sentinel;
+      // The segments are sorted by position.
+      for (int i = 0; i < path.count && path.segments[i].first < end; ++i)
+        if (path.segments[i].last >= first) best = max(best, add(piece(path.segments[i]), z));
+      return best;
+    }
 
-  // Places the tables, sized to n: fewer than 3n entries in all.
+    // Starts loading what apply() will touch first: each piece's chain record and the blocks of
+    // its ends. A climbing piece's top block is shared by every climb through the chain and
+    // stays cached.
+    __attribute__((always_inline)) void prefetch(const Path &path) const {
+      for (int i = 0; i < path.count && path.segments[i].first < end; ++i)
+        if (path.segments[i].last >= first) prefetch(piece(path.segments[i]));
+    }
+
+   private:
+    friend class ChainForest;
+
+    struct Chain {
+      std::int32_t top, length;  // the top's offset in the span and the count of positions
+      std::int32_t levels;       // levels above the values; the highest is one block, the root
+      std::int32_t start[max_levels];  // each level's first entry in maxima and additions
+    };
+
+    // The segment's part in the span, in offsets from its first position, with its chain record.
+    __attribute__((always_inline)) Segment piece(const Segment &segment) const {
+      const bool cut = segment.first < first;
+      return {(cut ? first : segment.first) - first,
+              (segment.last < end ? segment.last : end - 1) - first,
+              cut ? first_node : segment.first_node, 0,
+              (segment.top > first ? segment.top : first) - first};
+    }
+
+    // Builds the chains of positions `from` to `until` - 1 in the tables given, noting each
+    // position's chain record in chain_of_position; returns the entries it took above the values.
+    std::int32_t build(std::int32_t from, std::int32_t until, std::int64_t *value_table,
+                       std::int64_t *maxima_table, std::int64_t *additions_table,
+                       Chain *chain_table, std::int32_t *chain_of_position);
+    std::int64_t largest(const std::int32_t *chain_of_position) const;
+
+    __attribute__((always_inline)) void prefetch(const Segment &piece) const {
+      if (piece.first_node < 0) {
+        __builtin_prefetch(&values[piece.first], 1);
+        __builtin_prefetch(&values[piece.last], 1);
+        return;
+      }
+      __builtin_prefetch(&chains[piece.first_node]);
+      prefetch_block(piece, piece.last);
+      if (piece.first != piece.top) prefetch_block(piece, piece.first);
+    }
+
+    __attribute__((always_inline)) void prefetch_block(const Segment &piece,
+                                                       std::int32_t at) const {
+      const std::int64_t *block = &values[piece.top + ((at - piece.top) & -fan)];
+      for (int line = 0; line < fan * 8; line += 64)
+        __builtin_prefetch(reinterpret_cast<const char *>(block) + line, 1);
+      __builtin_prefetch(reinterpret_cast<const char *>(block) + fan * 8 - 1, 1);
+    }
+
+    // Adds z to the offsets of a piece and returns their largest value afterwards.
+    std::int64_t add(const Segment &piece, std::int64_t z);
+    std::int64_t add_here(const Segment &piece, std::int64_t z);
+    AVX2_TARGET std::int64_t add_avx2(const Segment &piece, std::int64_t z);
+    std::int64_t add_plain(const Segment &piece, std::int64_t z);
+
+    std::int32_t first = 1, end = 1;  // the positions from first to end - 1
+    std::int32_t first_node = -1;     // the chain record of the first position
+    std::int64_t *values;  // by offset; padded with a block, so that passes may read past the end
+    // The entries of the levels above the values: an entry's maximum counts its own addition.
+    std::int64_t *maxima;
+    std::int64_t *additions;
+    Chain *chains;
+    std::int32_t chain_count = 0;
+  };
+
+  // Places the tables, sized to n: fewer than 3n entries in all, whatever the spans.
   void claim(Arena &arena);
 
-  // Builds each chain's blocks and tree from the values by position.
-  void build();
-  // The chain record of each position, which the climb copies into the segments as their nodes.
+  // Builds each chain's blocks and tree from the values by position, the positions cut into
+  // `spans` ranges of nearly equal length (at most max_spans, and one per position at most).
+  void build(int spans = 1);
+  // The chain record of each position within its span, which the climb copies into the segments
+  // as their nodes.
   const std::int32_t *node_of_position() const { return chain_of_position; }
 
-  // Adds z along the path's segments and returns the largest value on it, or the sentinel when
-  // that is larger.
-  std::int64_t apply(const Path &path, std::int64_t z) {
-    std::int64_t best = sentinel;
-    for (int i = 0; i < path.count; ++i) best = max(best, add(path.segments[i], z));
-    return best;
-  }
-
-  // Starts loading what apply() will touch first: each segment's chain record and the blocks of
-  // its ends. A climbing segment's top block is shared by every climb through the chain and
-  // stays cached.
-  __attribute__((always_inline)) void prefetch(const Path &path) const {
-    for (int i = 0; i < path.count; ++i) prefetch(path.segments[i]);
-  }
+  int span_count() const { return spans_built; }
+  Span &span(int number) { return spans[number]; }
 
   // The largest value over all positions.
   std::int64_t largest() const;
 
  private:
-  __attribute__((always_inline)) void prefetch(const Segment &segment) const {
-    if (segment.first_node < 0) {
-      __builtin_prefetch(&values[segment.first], 1);
-      __builtin_prefetch(&values[segment.last], 1);
-      return;
-    }
-    __builtin_prefetch(&chains[segment.first_node]);
-    prefetch_block(segment, segment.last);
-    if (segment.first != segment.top) prefetch_block(segment, segment.first);
-  }
-
-  struct Chain {
-    std::int32_t top, length;        // the top's position and the count of positions
-    std::int32_t levels;             // levels above the values; the highest is one block, the root
-    std::int32_t start[max_levels];  // each level's first entry in maxima and additions
-  };
-  // Adds z to the positions of a segment whose nodes are chain_of_position's, and returns their
-  // largest value afterwards.
-  std::int64_t add(const Segment &segment, std::int64_t z);
-  std::int64_t add_here(const Segment &segment, std::int64_t z);
-  AVX2_TARGET std::int64_t add_avx2(const Segment &segment, std::int64_t z);
-  std::int64_t add_plain(const Segment &segment, std::int64_t z);
-
-  __attribute__((always_inline)) void prefetch_block(const Segment &segment,
-                                                     std::int32_t at) const {
-    const std::int64_t *block = &values[segment.top + ((at - segment.top) & -fan)];
-    for (int line = 0; line < fan * 8; line += 64)
-      __builtin_prefetch(reinterpret_cast<const char *>(block) + line, 1);
-    __builtin_prefetch(reinterpret_cast<const char *>(block) + fan * 8 - 1, 1);
-  }
-
-  std::int64_t *values;  // by position; padded with a block, so that passes may read past n
-  // The entries of the levels above the values: an entry's maximum counts its own addition.
-  std::int64_t *maxima;
-  std::int64_t *additions;
-  Chain *chains;
-  std::int32_t chain_count;
+  std::int64_t *value_pool;
+  std::int64_t *maxima_pool;
+  std::int64_t *additions_pool;
+  Span::Chain *chain_pool;
   std::int32_t *chain_of_position;  // the chain record, or -1 on a chain of at most `fan`
+  Span spans[max_spans];
+  int spans_built = 0;
 };
 
 extern ChainForest chain_forest;

@@ -9,6 +9,7 @@
 #include "io/trace.h"
 #include "segment/batches.h"
 #include "segment/segment_tree.h"
+#include "segment/span_crew.h"
 
 namespace operation_loop {
 
@@ -22,37 +23,71 @@ __attribute__((always_inline)) inline void fetch(const Path &path) {
 
 }  // namespace operation_loop
 
+// Applies the batch's admitted operations to one span of `structure`, writing that span's row of
+// best values.
+template <typename Structure>
+void apply_batch(Structure &structure, int span, Batch &batch) {
+  using operation_loop::fetch;
+  using operation_loop::prefetch_distance;
+  auto &part = structure.span(span);
+  const int count = batch.admitted;
+  // The batch was written on another core: its paths are fetched further ahead than the
+  // nodes, which need them.
+  for (int i = 0; i < 2 * prefetch_distance && i < count; ++i) fetch(batch.paths[i]);
+  for (int i = 0; i < prefetch_distance && i < count; ++i) part.prefetch(batch.paths[i]);
+  for (int i = 0; i < count; ++i) {
+    if (i + 2 * prefetch_distance < count) fetch(batch.paths[i + 2 * prefetch_distance]);
+    if (i + prefetch_distance < count) part.prefetch(batch.paths[i + prefetch_distance]);
+    batch.best[span][i] = part.apply(batch.paths[i], batch.amounts[i]);
+  }
+}
+
 // Applies the t operations in order to `structure` (either regime's) from a total of 0, and
 // returns how many it applied: t, or fewer when admit(z) refused the next one's amount, or a
 // pipe kept too much to be read again. The trace takes the operations from number `traced` + 1
-// on, those before having gone out already.
+// on, those before having gone out already. Where the structure has several spans, each has a
+// thread of its own; the rest of `threads`, the caller's included, read and climb.
 template <typename Structure, typename Admit>
-std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t traced) {
-  using operation_loop::fetch;
-  using operation_loop::prefetch_distance;
+std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t traced, int threads) {
   std::int64_t &total = segment_tree.total;
   total = 0;
-  BatchReader reader;
+  const int spans = structure.span_count();
+  BatchReader reader(spans > 1 ? threads - spans : threads);
+  SpanCrew crew(spans, [&](int span, Batch &batch) { apply_batch(structure, span, batch); });
+  // Batches up to `lookahead` past the one being applied go to the crew as soon as they are
+  // climbed, so that a span thread seldom waits for the caller; their amounts are admitted in
+  // order, and none after one that is cut short.
+  constexpr std::int64_t lookahead = 4;
+  std::int64_t handed = 0;
+  bool cut = false;
+  auto hand = [&](Batch &batch) {
+    int &count = batch.admitted;
+    for (count = 0; count < batch.size && admit(batch.amounts[count]);) ++count;
+    cut = count < batch.size;
+    crew.hand(handed++, batch);
+  };
   for (std::int64_t done = 0; done < t; done += max_paths) {
-    const Batch *batch = reader.next(done);
+    Batch *batch = reader.next(done);
     if (batch == nullptr) return done;
-    // The batch was written on another core: its paths are fetched further ahead than the
-    // nodes, which need them.
-    for (int i = 0; i < 2 * prefetch_distance && i < batch->size; ++i) fetch(batch->paths[i]);
-    for (int i = 0; i < prefetch_distance && i < batch->size; ++i)
-      structure.prefetch(batch->paths[i]);
-    for (int i = 0; i < batch->size; ++i) {
-      if (i + 2 * prefetch_distance < batch->size) fetch(batch->paths[i + 2 * prefetch_distance]);
-      if (i + prefetch_distance < batch->size)
-        structure.prefetch(batch->paths[i + prefetch_distance]);
-      const std::int64_t z = batch->amounts[i];
-      if (!admit(z)) return done + i;
-      const std::int64_t best = structure.apply(batch->paths[i], z);
+    const std::int64_t b = done / max_paths;
+    if (handed == b) hand(*batch);
+    while (!cut && handed - b <= lookahead && handed < (t - 1) / max_paths + 1) {
+      Batch *ahead = reader.ready(handed);
+      if (ahead == nullptr) break;
+      hand(*ahead);
+    }
+    const int count = batch->admitted;
+    crew.finish(b, *batch);
+    for (int i = 0; i < count; ++i) {
+      std::int64_t best = batch->best[0][i];
+      for (int span = 1; span < spans; ++span) best = max(best, batch->best[span][i]);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
       total = plus(total, best) % mod;
       if (trace != nullptr && done + i >= traced)
-        trace_operation(done + i + 1, batch->ends[i][0], batch->ends[i][1], z, best, total);
+        trace_operation(done + i + 1, batch->ends[i][0], batch->ends[i][1], batch->amounts[i], best,
+                        total);
     }
+    if (count < batch->size) return done + count;
     reader.release();
   }
   return t;

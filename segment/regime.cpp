@@ -2,6 +2,8 @@
 // operation on top of the structure's own work.
 #include "segment/regime.h"
 
+#include <algorithm>
+
 #include "io/number_io.h"
 #include "io/test_seam.h"
 #include "segment/chain_forest.h"
@@ -38,6 +40,12 @@ class WrapBound {
   std::uint64_t sum = 0;
 };
 
+// The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
+// what a climbing lane does, so the threads beyond the caller and the reader divide between the
+// two; spans pay only with a few processors to spare for them, and past three the time left
+// lies in the phases before.
+int spans_for(int threads) { return threads < 6 ? 1 : std::min((threads - 2) / 2, 3); }
+
 }  // namespace
 
 std::int64_t apply_in_regime() {
@@ -48,12 +56,14 @@ std::int64_t apply_in_regime() {
   const bool fast =
       forced == Regime::decide ? bound.holds() && input.mark() : forced == Regime::fast;
   std::int64_t traced = 0;
+  const int threads = solve_threads();
   if (fast) {
-    chain_forest.build();
+    chain_forest.build(spans_for(threads));
     load_chain_steps(chain_forest.node_of_position());
     // A test that forces the fast regime vouches for its amounts itself.
     traced = apply_operations(
-        chain_forest, [&](std::int64_t z) { return forced == Regime::fast || bound.admit(z); }, 0);
+        chain_forest, [&](std::int64_t z) { return forced == Regime::fast || bound.admit(z); }, 0,
+        threads);
     if (traced == t) {
       test_seam.regime_taken = Regime::fast;
       return chain_forest.largest();
@@ -63,7 +73,7 @@ std::int64_t apply_in_regime() {
   segment_tree.build();
   load_chain_steps(segment_tree.node_of_position());
   apply_operations(
-      segment_tree, [](std::int64_t) { return true; }, traced);
+      segment_tree, [](std::int64_t) { return true; }, traced, threads);
   test_seam.regime_taken = Regime::exact;
   return segment_tree.largest();
 }

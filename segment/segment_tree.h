@@ -45,6 +45,10 @@ class SEGMENT_TREE {
   // The leaf node of each position, which the climb copies into the segments as their nodes.
   const std::int32_t *node_of_position() const { return leaf_node; }
 
+  // The tree is one span, the whole: the fast regime's structure may have more.
+  int span_count() const { return 1; }
+  SEGMENT_TREE &span(int) { return *this; }
+
   // Adds z along the path's sorted, disjoint segments, and returns the largest value of a node
   // lying wholly inside one of them, or the sentinel when that is larger.
   std::int64_t apply(const Path &path, std::int64_t z) {

@@ -1,5 +1,6 @@
 // The fast regime's chain structure against a plain array: additions and maxima over prefixes
-// and ranges of chains whose lengths straddle the block and level sizes.
+// and ranges of chains whose lengths straddle the block and level sizes, whole and cut into
+// spans, whose cuts fall anywhere in the chains.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr int fan = ChainForest::fan;
 // p. The values are random, below any bound that could wrap.
 class ChainsOfLengths {
  public:
-  explicit ChainsOfLengths(const std::vector<std::int32_t> &lengths) {
+  ChainsOfLengths(const std::vector<std::int32_t> &lengths, int spans) {
     std::int32_t first = 1;
     for (const std::int32_t length : lengths) {
       tops.push_back(first);
@@ -36,7 +37,7 @@ class ChainsOfLengths {
         leaf[p] = p;
         top[p] = tops[c];
       }
-    chain_forest.build();
+    chain_forest.build(spans);
   }
 
   // Adds z from position `first` to `last` of the chain that starts at chain_top, in both.
@@ -47,9 +48,13 @@ class ChainsOfLengths {
                         chain_forest.node_of_position()[last], chain_top};
     std::int64_t expected = sentinel;
     for (std::int32_t p = first; p <= last; ++p) expected = std::max(expected, values[p] += z);
-    chain_forest.prefetch(path);
-    ASSERT_EQ(chain_forest.apply(path, z), expected)
-        << "positions " << first << " to " << last << " of the chain at " << chain_top;
+    std::int64_t found = sentinel;
+    for (int span = 0; span < chain_forest.span_count(); ++span) {
+      chain_forest.span(span).prefetch(path);
+      found = std::max(found, chain_forest.span(span).apply(path, z));
+    }
+    ASSERT_EQ(found, expected) << "positions " << first << " to " << last << " of the chain at "
+                               << chain_top;
   }
 
   // Reads every position back as a one-position addition of 0, then the largest value.
@@ -71,8 +76,12 @@ const std::vector<std::int32_t> lengths = {
     63, 64,      65,  fan *fan - 1, fan *fan, fan *fan + 1, fan *fan *fan + 3,
     2};
 
-TEST(ChainForest, RangesAtBlockBoundariesMatchAPlainArray) {
-  ChainsOfLengths chains(lengths);
+// Spans: the whole, two and three (cuts inside chains), and the most.
+class ChainForestInSpans : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Spans, ChainForestInSpans, testing::Values(1, 2, 3, max_spans));
+
+TEST_P(ChainForestInSpans, RangesAtBlockBoundariesMatchAPlainArray) {
+  ChainsOfLengths chains(lengths, GetParam());
   // Offsets within a chain where blocks and levels begin and end.
   const std::vector<std::int32_t> offsets = {
       0, 1, fan - 2, fan - 1, fan, fan + 1, 2 * fan, fan * fan - 1, fan * fan, fan * fan + 1};
@@ -93,8 +102,8 @@ TEST(ChainForest, RangesAtBlockBoundariesMatchAPlainArray) {
   chains.expect_same_values();
 }
 
-TEST(ChainForest, RandomPrefixesAndRangesMatchAPlainArray) {
-  ChainsOfLengths chains(lengths);
+TEST_P(ChainForestInSpans, RandomPrefixesAndRangesMatchAPlainArray) {
+  ChainsOfLengths chains(lengths, GetParam());
   std::mt19937_64 random(11);
   for (int i = 0; i < 20000; ++i) {
     const std::size_t c = random() % lengths.size();

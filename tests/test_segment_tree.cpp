@@ -283,7 +283,8 @@ TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
 }
 
 // Each thread count hands the batches on in its own way (none, a reader that climbs too, one
-// climber, two): all give the single thread's answers and refusals, a restart included.
+// climber, two, then spans of the fast structure on threads of their own, two and three): all
+// give the single thread's answers and refusals, a restart included.
 class ThreadCount : public testing::TestWithParam<int> {};
 
 TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
@@ -295,17 +296,26 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
   // Ends inside its last operation, many batches in.
   const std::string cut = fast.substr(0, fast.find_last_of(' '));
   std::vector<std::string> expected;
+  std::FILE *exact_trace = std::tmpfile(), *threaded_trace = std::tmpfile();
   {
     const SeamGuard<int> one(thread_limit, 1);
-    for (const std::string *instance : {&fast, &wide, &late})
+    for (const std::string *instance : {&fast, &wide})
       expected.push_back(solve_in_regime(*instance, Regime::exact));
+    trace = exact_trace;
+    expected.push_back(solve_in_regime(late, Regime::exact));
   }
   const SeamGuard<int> threads(thread_limit, GetParam());
+  trace = nullptr;
   EXPECT_EQ(solve_in_process(fast), expected[0]);
   EXPECT_EQ(test_seam.regime_taken, Regime::fast);
   EXPECT_EQ(solve_in_process(wide), expected[1]);
   EXPECT_EQ(test_seam.regime_taken, Regime::exact);
+  trace = threaded_trace;
   EXPECT_EQ(solve_in_process(late), expected[2]);
+  trace = nullptr;
+  EXPECT_EQ(read_back(threaded_trace), read_back(exact_trace));
+  std::fclose(exact_trace);
+  std::fclose(threaded_trace);
   std::string refusal;
   try {
     solve_in_process(cut);
@@ -315,7 +325,7 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
   EXPECT_EQ(refusal, "9.in: the input ends inside operation 20000 of 20000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 6, 8, 16));
 
 TEST(Regime, ExactRegimeKeepsTheWrappedShapeOfTheRoot) {
   // The root covers both vertices and wraps: its maximum is no vertex's value.
