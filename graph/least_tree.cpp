@@ -51,7 +51,14 @@ void LEAST_TREE::solve() {
   }
   s = sort_edges(s, sorted, other_sorted, m);
   std::int64_t wanted = n - 1;
+  // The edges come in weight order, their endpoints anywhere: the roots' entries of edges a
+  // little ahead are fetched early, so that the finds' cache misses overlap.
+  constexpr std::int64_t ahead = 16;
   for (std::int64_t i = 1; wanted != 0; ++i) {
+    if (i + ahead <= m) {
+      __builtin_prefetch(&parent[s[i + ahead].u]);
+      __builtin_prefetch(&parent[s[i + ahead].v]);
+    }
     if (i > m)
       fail_input("the graph is not connected: its %lld edges leave the %lld vertices in %lld parts",
                  static_cast<long long>(m), static_cast<long long>(n),
