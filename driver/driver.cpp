@@ -1,7 +1,12 @@
 // Reads the header and vertex values, then runs the phases in order; linear in n.
 #include "driver/driver.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "graph/least_tree.h"
 #include "instance/arena.h"
@@ -16,27 +21,78 @@ namespace {
 
 // Tables of phases that never overlap share bytes: the spanning tree's edge list and union-find
 // table give way to the decomposition's scratch tables, and both to the path operations' tables.
-void lay_out(Arena &arena) {
+// Returns where the spanning tree's tables end: every byte before is written by the time that
+// phase is done.
+std::size_t lay_out(Arena &arena) {
   arena.take(init, n + 1);
   claim_decomposition(arena);
   const std::size_t phases = arena.mark();
   claim_adjacency(arena);
   const std::size_t after_lists = arena.mark();
   least_tree.claim(arena);
+  const std::size_t spanning_tree_end = arena.mark();
   arena.rewind(after_lists);
   link_cut_tree.claim(arena);
   arena.rewind(phases);
   claim_path_operations(arena);
+  return spanning_tree_end;
 }
 
 void *block = nullptr;
 std::size_t block_size = 0;
 
+// A fresh page costs the kernel a fault and a zeroing when it is first written, a few percent of
+// a solve. Where a second thread may run, it takes the faults of the first phases' pages while
+// the main thread reads the input; the contents stay as they are, zero or already written.
+class PageWarmer {
+ public:
+  // Where no thread can be had, the main thread takes the faults itself, as it would anyway.
+  void start(void *memory, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (solve_threads() < 2) return;
+    range = {memory, bytes};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 * 1024);
+    started = pthread_create(&thread, &attributes, warm, &range) == 0;
+    pthread_attr_destroy(&attributes);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+  }
+  // Waits for the faults to be taken; before the memory is given back.
+  void finish() {
+    if (started) pthread_join(thread, nullptr);
+    started = false;
+  }
+  ~PageWarmer() { finish(); }
+
+ private:
+  struct Range {
+    void *memory;
+    std::size_t bytes;
+  };
+  static void *warm(void *range) {
+#ifdef MADV_POPULATE_WRITE
+    const Range &pages = *static_cast<const Range *>(range);
+    madvise(pages.memory, pages.bytes, MADV_POPULATE_WRITE);
+#endif
+    return range;
+  }
+
+  Range range{};
+  pthread_t thread{};
+  bool started = false;
+};
+PageWarmer page_warmer;
+
 }  // namespace
 
 void allocate_tables() {
   Arena measure;
-  lay_out(measure);
+  const std::size_t warmed = lay_out(measure);
+  page_warmer.finish();
   if (block != nullptr) munmap(block, block_size);
   block_size = measure.size();
   // An anonymous mapping is zero and costs memory only where it is written.
@@ -54,6 +110,7 @@ void allocate_tables() {
 #endif
   Arena arena(static_cast<unsigned char *>(block));
   lay_out(arena);
+  page_warmer.start(block, warmed);
 }
 
 void read_header() {
@@ -88,8 +145,14 @@ void run_phases(Phase first, Phase last) {
       [] { link_cut_tree.solve(); },
       [] { segment_tree.solve(); },
   };
-  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
+  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase) {
+    auto t0 = std::chrono::steady_clock::now();
     steps[phase]();
+    if (getenv("PHASES"))
+      std::fprintf(
+          stderr, "phase %d: %.1f ms\n", phase,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
 }
 
 void solve_instance() { run_phases(Phase::header, Phase::path_operations); }

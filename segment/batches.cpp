@@ -39,10 +39,6 @@ void read_batch(Batch &batch, std::int64_t b) {
   }
 }
 
-// Helper threads beyond the caller: a reader, and a climber per lane when there are several.
-// A climber pays only where the main thread would otherwise wait for climbs.
-int helpers(int budget) { return std::min(budget - 1, BatchReader::max_lanes + 1); }
-
 }  // namespace
 
 int solve_threads() { return thread_limit > 0 ? thread_limit : usable_processors(); }
@@ -54,8 +50,10 @@ void claim_batches(Arena &arena) {
   for (int slot = 0; slot < ring; ++slot) new (&slots[slot]) Batch;
 }
 
-BatchReader::BatchReader(int thread_budget) {
-  const int wanted = helpers(thread_budget);
+// Helper threads beyond the caller: a reader, and a climber per lane when there are several.
+// A climber pays only where the main thread would otherwise wait for climbs.
+BatchReader::BatchReader(int thread_budget, int lanes_wanted) {
+  const int wanted = std::min(thread_budget - 1, std::min(lanes_wanted, max_lanes) + 1);
   if (wanted <= 0) return;
   lane_count = std::max(1, wanted - 1);
   reader_climbs = wanted == 1;

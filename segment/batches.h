@@ -74,9 +74,10 @@ class BatchReader {
   static constexpr int max_lanes = 4;  // climbing threads at most
 
   // Starts reading the t operations from the input, whose reader the threads then own, on at
-  // most `thread_budget` threads, the caller's included. Where no thread can be had (a limit of 1,
-  // a process or memory limit), next() reads and climbs each batch itself.
-  explicit BatchReader(int thread_budget);
+  // most `thread_budget` threads, the caller's included, and at most `lanes` climbing ones. Where
+  // no thread can be had (a limit of 1, a process or memory limit), next() reads and climbs each
+  // batch itself.
+  BatchReader(int thread_budget, int lanes);
   // Stops the threads, also when the caller leaves early; the input is then the caller's again.
   ~BatchReader();
 

@@ -52,7 +52,8 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
   std::int64_t &total = segment_tree.total;
   total = 0;
   const int spans = structure.span_count();
-  BatchReader reader(spans > 1 ? threads - spans : threads);
+  // A climbing lane more than the spans keeps them fed.
+  BatchReader reader(spans > 1 ? threads - spans : threads, spans + 1);
   SpanCrew crew(spans, [&](int span, Batch &batch) { apply_batch(structure, span, batch); });
   // Batches up to `lookahead` past the one being applied go to the crew as soon as they are
   // climbed, so that a span thread seldom waits for the caller; their amounts are admitted in

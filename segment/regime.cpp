@@ -42,9 +42,13 @@ class WrapBound {
 
 // The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
 // what a climbing lane does, so the threads beyond the caller and the reader divide between the
-// two; spans pay only with a few processors to spare for them, and past three the time left
-// lies in the phases before.
-int spans_for(int threads) { return threads < 6 ? 1 : std::min((threads - 2) / 2, 3); }
+// two; spans pay only with a few processors to spare for them and work enough to share, and
+// past three the time left lies in the phases before.
+int spans_for(int threads) {
+  constexpr std::int64_t enough = 16 * max_paths;  // operations, and vertices
+  if (threads < 6 || t < enough || n < enough) return 1;
+  return std::min((threads - 2) / 2, 3);
+}
 
 }  // namespace
 

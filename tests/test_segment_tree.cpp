@@ -292,7 +292,10 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
   const std::string wide = generate(
       "--n=3000 --t=20000 --seed=13 --vmin=-4611686018427387904 --vmax=4611686018427387904 "
       "--zmin=-4611686018427387904 --zmax=4611686018427387904");
-  const std::string late = passes_the_bound_late();
+  // Passes the bound at its last operation, after enough batches to be cut into spans.
+  std::string late = generate("--n=2000 --t=3000 --seed=14");
+  late.replace(late.find(" 3000\n"), 6, " 3001\n");
+  late += "\n1 2 2305843009213693951\n";
   // Ends inside its last operation, many batches in.
   const std::string cut = fast.substr(0, fast.find_last_of(' '));
   std::vector<std::string> expected;
