@@ -57,7 +57,7 @@ TEST(LinkCutTree, DecomposesAsTheSlotOrderDictates) {
     build_tree(c.vertices, c.edges);
     EXPECT_EQ(column(pos), c.pos) << c.name;
     EXPECT_EQ(column(top), c.top) << c.name;
-    EXPECT_EQ(column(TestProbe::heavy_children()), c.son) << c.name;
+    EXPECT_EQ(column(TestProbe::heavy_children().data()), c.son) << c.name;
     EXPECT_EQ(column(father), c.father) << c.name;
     EXPECT_EQ(order, n) << c.name;
     for (std::int32_t x = 1; x <= n; ++x) EXPECT_EQ(leaf[pos[x]], x) << c.name;
@@ -132,8 +132,8 @@ void expect_direct_decomposition(const std::string &tree) {
   const DirectDecomposition direct;
   EXPECT_EQ(column(father), column(direct.father.data())) << tree;
   EXPECT_EQ(column(deep), column(direct.deep.data())) << tree;
-  EXPECT_EQ(column(TestProbe::subtree_sizes()), column(direct.size.data())) << tree;
-  EXPECT_EQ(column(TestProbe::heavy_children()), column(direct.son.data())) << tree;
+  EXPECT_EQ(column(TestProbe::subtree_sizes().data()), column(direct.size.data())) << tree;
+  EXPECT_EQ(column(TestProbe::heavy_children().data()), column(direct.son.data())) << tree;
   EXPECT_EQ(column(top), column(direct.top.data())) << tree;
   EXPECT_EQ(column(pos), column(direct.pos.data())) << tree;
   EXPECT_EQ(column(leaf), column(direct.leaf.data())) << tree;

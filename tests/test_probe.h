@@ -21,8 +21,15 @@ struct TestProbe {
     return state;
   }
 
-  // The decomposition's heavy child of each vertex, 0 when none.
-  static const std::int32_t *heavy_children() { return link_cut_tree.son; }
-  // The number of vertices in each vertex's subtree.
-  static const std::int32_t *subtree_sizes() { return link_cut_tree.size; }
+  // The decomposition's heavy child of each vertex, 0 when none, from vertex 0 on.
+  static std::vector<std::int32_t> heavy_children() { return field(&LINK_CUT_TREE::Vertex::son); }
+  // The number of vertices in each vertex's subtree, from vertex 0 on.
+  static std::vector<std::int32_t> subtree_sizes() { return field(&LINK_CUT_TREE::Vertex::size); }
+
+ private:
+  static std::vector<std::int32_t> field(std::int32_t LINK_CUT_TREE::Vertex::*member) {
+    std::vector<std::int32_t> values(static_cast<std::size_t>(n) + 1);
+    for (std::int64_t x = 1; x <= n; ++x) values[x] = link_cut_tree.vertex[x].*member;
+    return values;
+  }
 };

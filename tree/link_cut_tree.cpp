@@ -23,11 +23,13 @@ void claim_decomposition(Arena &arena) {
 }
 
 void LINK_CUT_TREE::claim(Arena &arena) {
-  for (std::int32_t **table : {&son, &size, &queue, &link_of, &junction_queue})
-    arena.take(*table, n + 1);
+  for (std::int32_t **table : {&queue, &link_of, &junction_queue}) arena.take(*table, n + 1);
   arena.take(first_neighbour, n + 2);
-  for (std::int32_t **table : {&neighbour, &run_end, &run_length, &run_start})
-    arena.take(*table, 2 * n - 2);
+  arena.take(neighbour, 2 * n - 2);
+  const std::size_t runs = arena.mark();
+  for (std::int32_t **table : {&run_end, &run_length, &run_start}) arena.take(*table, 2 * n - 2);
+  arena.rewind(runs);
+  arena.take(vertex, n + 2);
 }
 
 namespace {
@@ -195,69 +197,80 @@ void LINK_CUT_TREE::place_links() {
       });
 }
 
+void LINK_CUT_TREE::gather() {
+  for (std::int32_t x = 1; x <= n; ++x) vertex[x] = {first_neighbour[x], father[x], 0, 0, 0, 0};
+  vertex[n + 1].first_neighbour = first_neighbour[n + 1];
+}
+
+void LINK_CUT_TREE::prefetch_vertex(std::int32_t x) const {
+  __builtin_prefetch(&vertex[x], 1);
+  __builtin_prefetch(&vertex[x + 1]);
+}
+
+void LINK_CUT_TREE::prefetch_list(std::int32_t x) const {
+  __builtin_prefetch(&neighbour[vertex[x].first_neighbour]);
+}
+
+void LINK_CUT_TREE::prefetch_neighbour_records(std::int32_t x) const {
+  for (std::int32_t j = vertex[x].first_neighbour; j < vertex[x + 1].first_neighbour; ++j)
+    __builtin_prefetch(&vertex[neighbour[j]], 1);
+}
+
 void LINK_CUT_TREE::weigh() {
   for (std::int32_t i = static_cast<std::int32_t>(n) - 1; i >= 0; --i) {
-    if (i >= entries_ahead) {
-      const std::int32_t ahead = queue[i - entries_ahead];
-      __builtin_prefetch(&first_neighbour[ahead]);
-      __builtin_prefetch(&father[ahead]);
-      __builtin_prefetch(&size[ahead], 1);
-      __builtin_prefetch(&son[ahead], 1);
-    }
-    if (i >= list_ahead) __builtin_prefetch(&neighbour[first_neighbour[queue[i - list_ahead]]]);
-    if (i >= neighbours_ahead) prefetch_neighbours(queue[i - neighbours_ahead], {size});
+    if (i >= entries_ahead) prefetch_vertex(queue[i - entries_ahead]);
+    if (i >= list_ahead) prefetch_list(queue[i - list_ahead]);
+    if (i >= neighbours_ahead) prefetch_neighbour_records(queue[i - neighbours_ahead]);
     const std::int32_t x = queue[i];
+    Vertex &here = vertex[x];
     std::int32_t total = 1, heavy = 0, heavy_size = 0;
-    for (std::int32_t j = first_neighbour[x]; j < first_neighbour[x + 1]; ++j) {
+    for (std::int32_t j = here.first_neighbour; j < vertex[x + 1].first_neighbour; ++j) {
       const std::int32_t y = neighbour[j];
-      if (y == father[x]) continue;
-      total += size[y];
+      if (y == here.father) continue;
+      const std::int32_t size = vertex[y].size;
+      total += size;
       // Strictly larger: among equally large subtrees the child met first keeps the place.
-      if (size[y] > heavy_size) {
+      if (size > heavy_size) {
         heavy = y;
-        heavy_size = size[y];
+        heavy_size = size;
       }
     }
-    size[x] = total;
-    son[x] = heavy;
+    here.size = total;
+    here.son = heavy;
   }
 }
 
 void LINK_CUT_TREE::lay_out() {
-  pos[1] = 1;
-  top[1] = 1;
+  vertex[1].pos = 1;
+  vertex[1].top = 1;
   leaf[1] = 1;
   for (std::int32_t i = 0; i < n; ++i) {
-    if (i + entries_ahead < n) {
-      const std::int32_t ahead = queue[i + entries_ahead];
-      __builtin_prefetch(&first_neighbour[ahead]);
-      __builtin_prefetch(&son[ahead]);
-      __builtin_prefetch(&father[ahead]);
-      __builtin_prefetch(&pos[ahead]);
-      __builtin_prefetch(&top[ahead]);
+    if (i + entries_ahead < n) prefetch_vertex(queue[i + entries_ahead]);
+    if (i + list_ahead < n) prefetch_list(queue[i + list_ahead]);
+    if (i + neighbours_ahead < n) prefetch_neighbour_records(queue[i + neighbours_ahead]);
+    const std::int32_t x = queue[i];
+    const Vertex &here = vertex[x];
+    std::int32_t next_position = here.pos + 1;
+    if (here.son != 0) {
+      Vertex &heavy = vertex[here.son];
+      heavy.pos = next_position;
+      heavy.top = here.top;
+      leaf[next_position] = here.son;
+      next_position += heavy.size;
     }
-    if (i + list_ahead < n) {
-      const std::int32_t ahead = queue[i + list_ahead];
-      __builtin_prefetch(&neighbour[first_neighbour[ahead]]);
-    }
-    if (i + neighbours_ahead < n)
-      prefetch_neighbours(queue[i + neighbours_ahead], {size, pos, top});
-    const std::int32_t x = queue[i], heavy = son[x];
-    std::int32_t next_position = pos[x] + 1;
-    if (heavy != 0) {
-      pos[heavy] = next_position;
-      top[heavy] = top[x];
-      leaf[next_position] = heavy;
-      next_position += size[heavy];
-    }
-    for (std::int32_t j = first_neighbour[x]; j < first_neighbour[x + 1]; ++j) {
+    for (std::int32_t j = here.first_neighbour; j < vertex[x + 1].first_neighbour; ++j) {
       const std::int32_t y = neighbour[j];
-      if (y == father[x] || y == heavy) continue;
-      pos[y] = next_position;
-      top[y] = y;
+      if (y == here.father || y == here.son) continue;
+      Vertex &light = vertex[y];
+      light.pos = next_position;
+      light.top = y;
       leaf[next_position] = y;
-      next_position += size[y];
+      next_position += light.size;
     }
+  }
+  for (std::int32_t x = 1; x <= n; ++x) {
+    pos[x] = vertex[x].pos;
+    top[x] = vertex[x].top;
   }
 }
 
@@ -266,6 +279,7 @@ void LINK_CUT_TREE::solve() {
   if (walking) walk_runs();
   order_breadth_first();
   if (walking) place_links();
+  gather();
   weigh();
   lay_out();
   order = n;

@@ -29,14 +29,22 @@ class LINK_CUT_TREE {
   // largest subtree the heavy one, and numbers a vertex, then its heavy child's subtree, then
   // its other children's subtrees in list order.
   void solve();
-  // Places son, size and the scratch tables below, none of which is used after this phase.
+  // Places the records and the scratch tables below, none of which is used after this phase.
   void claim(Arena &arena);
 
  private:
   friend struct TestProbe;
 
-  std::int32_t *son;   // heavy child, 0 when none
-  std::int32_t *size;  // vertices in the subtree
+  // What the last two passes read and write of each vertex, side by side, so that a vertex
+  // costs them one cache miss rather than one per table; pos and top are copied out after.
+  struct Vertex {
+    std::int32_t first_neighbour;  // as the table of that name; entry n + 1 ends the last list
+    std::int32_t father;
+    std::int32_t size;  // vertices in the subtree
+    std::int32_t son;   // heavy child, 0 when none
+    std::int32_t pos, top;
+  };
+  Vertex *vertex;  // n + 2 entries, over the run tables, which are dead by then
 
   // Copies each slot list, in list order, into consecutive memory, and tells links from
   // junctions (below).
@@ -53,10 +61,17 @@ class LINK_CUT_TREE {
   void place_links();
   // Starts loading the entries of `tables` for every neighbour of x; its list must be loaded.
   void prefetch_neighbours(std::int32_t x, std::initializer_list<std::int32_t *> tables) const;
+  // Start loading x's record (and the next, which ends its list), its list once the record is
+  // loaded, and its neighbours' records once the list is.
+  void prefetch_vertex(std::int32_t x) const;
+  void prefetch_list(std::int32_t x) const;
+  void prefetch_neighbour_records(std::int32_t x) const;
+  // The records from first_neighbour and father.
+  void gather();
   // size and son, children before parents.
   void weigh();
   // pos, top and leaf, parents before children: a vertex's subtree takes the positions from
-  // its own on, heavy child's subtree first.
+  // its own on, heavy child's subtree first; then pos and top out of the records.
   void lay_out();
 
   std::int32_t *queue;            // vertices, every parent before its children
