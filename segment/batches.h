@@ -53,11 +53,12 @@ extern int thread_limit;
 // The threads a solve runs, its own included: thread_limit, or the processors it may use.
 int solve_threads();
 
-// The main thread, whose work paces the whole solve, polls long enough to span the gaps between
-// batches (a batch takes it 10 to 100 microseconds), so that it seldom pays a sleep and wake-up,
-// tens of microseconds or more on a busy machine. The helpers, mostly ahead of it, poll briefly
-// and then give their cores away; the half of the ring that is still full covers their wake-up.
-constexpr std::chrono::microseconds main_spin{50}, helper_spin{2};
+// A waiting thread polls long enough to span the gaps between batches (a batch takes 10 to 100
+// microseconds), so that it seldom pays a sleep and a wake-up: tens of microseconds or more on a
+// busy machine, and on a virtual one up to milliseconds, which the thread that wakes it pays as
+// well. Polling for less (2 microseconds) left the climbers sleeping and being woken once a
+// batch, and a solve as much as five times slower when the host was busy.
+constexpr std::chrono::microseconds poll{50};
 
 class BatchReader;
 
@@ -65,8 +66,8 @@ class BatchReader;
 struct BatchLane {
   BatchReader *reader;
   int number;
-  Gate read{helper_spin};   // 1 + the lane's last batch read
-  Gate climbed{main_spin};  // 1 + the lane's last batch climbed
+  Gate read{poll};     // 1 + the lane's last batch read
+  Gate climbed{poll};  // 1 + the lane's last batch climbed
 };
 
 class BatchReader {
@@ -103,7 +104,7 @@ class BatchReader {
   BatchLane lanes[max_lanes];
   int lane_count = 1;
   bool reader_climbs = false;  // one helper thread: it reads and climbs every batch
-  Gate consumed{helper_spin};  // batches given back
+  Gate consumed{poll};         // batches given back
   std::atomic<bool> stopping{false};
   // The batch that will not come, -1 while none; atomic, because climbers of other lanes read it
   // while it is set.

@@ -39,9 +39,8 @@ class SpanCrew {
     SpanCrew *crew;
     int span;
     pthread_t thread;
-    // Batches come a few microseconds apart: polling spans most gaps.
-    Gate handed{main_spin};
-    Gate applied{main_spin};
+    Gate handed{poll};
+    Gate applied{poll};
   };
   static void *run(void *member);
 
