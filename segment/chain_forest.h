@@ -131,7 +131,7 @@ class ChainForest {
 
   // Builds each chain's blocks and tree from the values by position, the positions cut into
   // `spans` ranges of nearly equal length (at most max_spans, and one per position at most).
-  void build(int spans = 1);
+  void build(int spans);
   // The chain record of each position within its span, which the climb copies into the segments
   // as their nodes.
   const std::int32_t *node_of_position() const { return chain_of_position; }
