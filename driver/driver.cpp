@@ -1,7 +1,6 @@
 // Reads the header and vertex values, then runs the phases in order; linear in n.
 #include "driver/driver.h"
 
-#include <pthread.h>
 #include <sys/mman.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "instance/arena.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "io/processors.h"
 #include "segment/batches.h"
 #include "segment/path_operations.h"
 #include "segment/segment_tree.h"
@@ -51,11 +51,7 @@ class PageWarmer {
 #ifdef MADV_POPULATE_WRITE
     if (solve_threads() < 2) return;
     range = {memory, bytes};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 64 * 1024);
-    started = pthread_create(&thread, &attributes, warm, &range) == 0;
-    pthread_attr_destroy(&attributes);
+    started = start_thread(thread, warm, &range);
 #else
     (void)memory;
     (void)bytes;

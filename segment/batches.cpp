@@ -61,17 +61,11 @@ BatchReader::BatchReader(int thread_budget, int lanes_wanted) {
     lanes[lane].reader = this;
     lanes[lane].number = lane;
   }
-  // Small stacks: the threads need a few kilobytes, and an address-space limit counts the
-  // default 8 MiB of each. The reader starts last, so that no input is taken unless all run.
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  // The reader starts last, so that no input is taken unless all run.
   const int climbers = reader_climbs ? 0 : lane_count;
   for (int lane = 0; lane < climbers; ++lane)
-    if (pthread_create(&threads[started], &attributes, run_climber, &lanes[lane]) == 0) ++started;
-  if (started == climbers && pthread_create(&threads[started], &attributes, run_reader, this) == 0)
-    ++started;
-  pthread_attr_destroy(&attributes);
+    if (start_thread(threads[started], run_climber, &lanes[lane])) ++started;
+  if (started == climbers && start_thread(threads[started], run_reader, this)) ++started;
   threaded = started == climbers + 1;
   if (!threaded) stop();
 }

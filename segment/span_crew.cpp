@@ -3,19 +3,16 @@
 
 #include <utility>
 
+#include "io/processors.h"
+
 SpanCrew::SpanCrew(int span_count, Work apply) : work(std::move(apply)), spans(span_count) {
-  // Small stacks, as the batch threads have (segment/batches.cpp).
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
   for (int span = 0; span < spans && spans > 1; ++span) {
     Member &member = members[span];
     member.crew = this;
     member.span = span;
-    if (pthread_create(&member.thread, &attributes, run, &member) != 0) break;
+    if (!start_thread(member.thread, run, &member)) break;
     started = span + 1;
   }
-  pthread_attr_destroy(&attributes);
 }
 
 SpanCrew::~SpanCrew() {
