@@ -3,10 +3,6 @@
 
 #include <sys/mman.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-
 #include "graph/least_tree.h"
 #include "instance/arena.h"
 #include "io/fail.h"
@@ -141,14 +137,8 @@ void run_phases(Phase first, Phase last) {
       [] { link_cut_tree.solve(); },
       [] { segment_tree.solve(); },
   };
-  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase) {
-    auto t0 = std::chrono::steady_clock::now();
+  for (int phase = static_cast<int>(first); phase <= static_cast<int>(last); ++phase)
     steps[phase]();
-    if (getenv("PHASES"))
-      std::fprintf(
-          stderr, "phase %d: %.1f ms\n", phase,
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
 }
 
 void solve_instance() { run_phases(Phase::header, Phase::path_operations); }
