@@ -139,6 +139,13 @@ class ChainForest {
   int span_count() const { return spans_built; }
   Span &span(int number) { return spans[number]; }
 
+  // An operation's largest value, the largest of the spans' pieces.
+  std::int64_t combine(const Batch &batch, int i, std::int64_t) const {
+    std::int64_t best = batch.best[0][i];
+    for (int number = 1; number < spans_built; ++number) best = max(best, batch.best[number][i]);
+    return best;
+  }
+
   // The largest value over all positions.
   std::int64_t largest() const;
 

@@ -80,8 +80,7 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
     const int count = batch->admitted;
     crew.finish(b, *batch);
     for (int i = 0; i < count; ++i) {
-      std::int64_t best = batch->best[0][i];
-      for (int span = 1; span < spans; ++span) best = max(best, batch->best[span][i]);
+      const std::int64_t best = structure.combine(*batch, i, done + i);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
       total = plus(total, best) % mod;
       if (trace != nullptr && done + i >= traced)

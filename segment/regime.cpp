@@ -40,14 +40,27 @@ class WrapBound {
   std::uint64_t sum = 0;
 };
 
+// Operations, and vertices, below which a solve's own threads do not pay.
+constexpr std::int64_t enough = 16 * max_paths;
+
 // The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
 // what a climbing lane does, so the threads beyond the caller and the reader divide between the
 // two; spans pay only with a few processors to spare for them and work enough to share, and
 // past three the time left lies in the phases before.
 int spans_for(int threads) {
-  constexpr std::int64_t enough = 16 * max_paths;  // operations, and vertices
   if (threads < 6 || t < enough || n < enough) return 1;
   return std::min((threads - 2) / 2, 3);
+}
+
+// The parts the segment tree is cut into, a thread each: a power of two, as the subtrees at one
+// depth come. A part's descents cost several times what climbing its operations does, so the
+// parts take every thread but the caller's and the reader's, which climbs then too; they pay
+// from four processors on.
+int parts_for(int threads) {
+  if (t < enough || n < enough) return 1;
+  int parts = 1;
+  while (2 * parts <= SEGMENT_TREE::max_parts && 2 * parts + 2 <= threads) parts *= 2;
+  return parts;
 }
 
 }  // namespace
@@ -74,7 +87,7 @@ std::int64_t apply_in_regime() {
     }
     input.rewind();
   }
-  segment_tree.build();
+  segment_tree.build(parts_for(threads));
   load_chain_steps(segment_tree.node_of_position());
   apply_operations(
       segment_tree, [](std::int64_t) { return true; }, traced, threads);

@@ -1,5 +1,6 @@
-// Threads that apply each batch's operations to the spans of the fast structure, one thread
-// per span (segment/chain_forest.h): the spans own disjoint memory, so they never meet, and each
+// Threads that apply each batch's operations to the spans of a structure, one thread per span:
+// the fast structure's ranges of positions (segment/chain_forest.h) or the segment tree's
+// subtrees (segment/segment_tree.h). The spans own disjoint memory, so they never meet, and each
 // writes its own row of the batch's best values, which the caller then combines. The caller
 // only hands batches on and combines them, so that it never holds the spans back.
 //

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "io/trace.h"
 #include "segment/batches.h"
 #include "segment/chain_climb.h"
+#include "segment/operation_loop.h"
 #include "segment/segment_tree.h"
 #include "tests/regimes.h"
 #include "tests/seam_guards.h"
@@ -131,15 +134,78 @@ TEST(SegmentTree, OneDescentForManySegmentsLeavesWhatSeparateDescentsLeave) {
     for (const Ends &ends : c.segments) segments.push_back({ends.first, ends.second, 0, 0, 0});
 
     build_tree(c);
-    const std::int64_t fused = segment_tree.apply(path_of(segments), c.z);
+    const std::int64_t fused = segment_tree.span(0).apply(path_of(segments), c.z);
     const std::vector<std::int64_t> after_fused = TestProbe::segment_tree_nodes();
 
     build_tree(c);
     std::int64_t separate = sentinel;
     for (const Segment &segment : segments)
-      separate = max(separate, segment_tree.apply(path_of({segment}), c.z));
+      separate = max(separate, segment_tree.span(0).apply(path_of({segment}), c.z));
     EXPECT_EQ(TestProbe::segment_tree_nodes(), after_fused) << c.name;
     EXPECT_EQ(separate, fused) << c.name;
+  }
+}
+
+// Random operations over values that wrap, applied in batches to the tree cut into parts, part
+// by part as their threads would: each part's nodes, the nodes above and every operation's
+// largest value end as the whole tree's. More operations than a part keeps roots for.
+TEST(SegmentTree, PartsLeaveEveryNodeAsTheWholeTree) {
+  constexpr std::int64_t top = 9223372036854775807;
+  for (const std::int32_t vertices : {5, 1001}) {
+    std::mt19937_64 random(vertices);
+    std::vector<std::int64_t> values(vertices);
+    for (std::int64_t &value : values) value = static_cast<std::int64_t>(random());
+    std::vector<std::int64_t> amounts;
+    std::vector<std::vector<Ends>> paths;
+    for (int i = 0; i < 3000; ++i) {
+      // A few disjoint segments, some of a single position, one now and then the whole range.
+      std::vector<Ends> ends;
+      std::int32_t at = 1 + static_cast<std::int32_t>(random() % 3);
+      while (at <= vertices && ends.size() < 6) {
+        const std::int32_t last = std::min<std::int32_t>(
+            vertices, at + static_cast<std::int32_t>(random() % (vertices / 3 + 1)));
+        ends.push_back({at, last});
+        at = last + 2 + static_cast<std::int32_t>(random() % (vertices / 4 + 1));
+      }
+      if (i % 50 == 0) ends = {{1, vertices}};
+      paths.push_back(ends);
+      amounts.push_back(i % 7 == 0 ? top : static_cast<std::int64_t>(random() >> (i % 40)));
+    }
+    std::vector<std::int64_t> whole_bests, whole_nodes, whole_largest;
+    for (const int parts : {1, 2, 4, SEGMENT_TREE::max_parts}) {
+      build_tree({"random", values, {}, 0});
+      segment_tree.build(parts);
+      const std::int32_t *leaf_node = segment_tree.node_of_position();
+      auto batch = std::make_unique<Batch>();
+      std::vector<std::int64_t> bests;
+      for (std::size_t done = 0; done < paths.size(); done += max_paths) {
+        batch->admitted = batch->size =
+            static_cast<int>(std::min<std::size_t>(max_paths, paths.size() - done));
+        for (int i = 0; i < batch->size; ++i) {
+          std::vector<Segment> segments;
+          for (const Ends &ends : paths[done + i])
+            segments.push_back(
+                {ends.first, ends.second, leaf_node[ends.first], leaf_node[ends.second], 0});
+          batch->paths[i] = path_of(segments);
+          batch->amounts[i] = amounts[done + i];
+        }
+        for (int part = 0; part < segment_tree.span_count(); ++part)
+          apply_batch(segment_tree, part, *batch);
+        for (int i = 0; i < batch->size; ++i)
+          bests.push_back(segment_tree.combine(*batch, i, static_cast<std::int64_t>(done) + i));
+      }
+      const std::vector<std::int64_t> nodes = TestProbe::segment_tree_nodes();
+      if (parts == 1) {
+        whole_bests = bests;
+        whole_nodes = nodes;
+        whole_largest = {segment_tree.largest()};
+        continue;
+      }
+      EXPECT_EQ(segment_tree.span_count(), std::min(parts, vertices == 5 ? 4 : parts));
+      EXPECT_EQ(bests, whole_bests) << vertices << " positions, " << parts << " parts";
+      EXPECT_EQ(nodes, whole_nodes) << vertices << " positions, " << parts << " parts";
+      EXPECT_EQ(std::vector<std::int64_t>{segment_tree.largest()}, whole_largest);
+    }
   }
 }
 
@@ -283,8 +349,9 @@ TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
 }
 
 // Each thread count hands the batches on in its own way (none, a reader that climbs too, one
-// climber, two, then spans of the fast structure on threads of their own, two and three): all
-// give the single thread's answers and refusals, a restart included.
+// climber, two, then spans of the fast structure on threads of their own, two and three, and the
+// segment tree's parts, two, four and eight): all give the single thread's answers and refusals,
+// a restart included.
 class ThreadCount : public testing::TestWithParam<int> {};
 
 TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
