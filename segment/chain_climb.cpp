@@ -2,6 +2,7 @@
 #include "segment/chain_climb.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "tree/link_cut_tree.h"
 
@@ -19,46 +20,56 @@ void load_chain_steps(const std::int32_t *node_of_position) {
 
 namespace {
 
-// Each side's segments come out in falling order; a short insertion sort merges them.
-void sort_segments(Path &path) {
-  for (int i = 1; i < path.count; ++i) {
-    const Segment moving = path.segments[i];
-    int j = i;
-    for (; j > 0 && path.segments[j - 1].first > moving.first; --j)
-      path.segments[j] = path.segments[j - 1];
-    path.segments[j] = moving;
-  }
+// Lays out the segments of a path once its ends meet on one chain, whose segment `common` lies
+// below every other in position. Each side's segments came out in falling order, because the
+// chain a side climbs to lies before the subtree it leaves: the y side's are at the front of
+// the path, the x side's at the back, so a merge sorts them.
+void lay_out_segments(Path &path, int y_count, int x_count, const Segment &common) {
+  Segment sorted[max_segments];
+  sorted[0] = common;
+  int count = 1;
+  int y = y_count - 1, x = max_segments - x_count;
+  while (y >= 0 && x < max_segments)
+    sorted[count++] =
+        path.segments[y].first < path.segments[x].first ? path.segments[y--] : path.segments[x++];
+  while (y >= 0) sorted[count++] = path.segments[y--];
+  while (x < max_segments) sorted[count++] = path.segments[x++];
+  std::memcpy(path.segments, sorted, sizeof(Segment) * static_cast<std::size_t>(count));
+  path.count = count;
 }
 
 }  // namespace
 
 void climb(Path *paths, int count) {
   int climbing[max_paths];
+  int sides[max_paths][2];  // segments found on the y and the x side
   for (int i = 0; i < count; ++i) {
-    paths[i].count = 0;
+    sides[i][0] = sides[i][1] = 0;
     climbing[i] = i;
   }
   while (count != 0) {
     int still = 0;
     for (int i = 0; i < count; ++i) {
-      Path &path = paths[climbing[i]];
+      const int number = climbing[i];
+      Path &path = paths[number];
+      int *found = sides[number];
       const ChainStep &at_x = chain_step[path.x], &at_y = chain_step[path.y];
-      assert(path.count < max_segments);
+      assert(found[0] + found[1] < max_segments - 1);  // room for one more and the common one
       if (at_x.top == at_y.top) {
         // On one chain the deeper vertex has the larger position.
-        path.segments[path.count++] = path.x < path.y
-                                          ? Segment{path.x, path.y, at_x.node, at_y.node, at_x.top}
-                                          : Segment{path.y, path.x, at_y.node, at_x.node, at_x.top};
-        sort_segments(path);
+        lay_out_segments(path, found[0], found[1],
+                         path.x < path.y ? Segment{path.x, path.y, at_x.node, at_y.node, at_x.top}
+                                         : Segment{path.y, path.x, at_y.node, at_x.node, at_x.top});
         continue;
       }
-      bool x_climbs = at_x.top_depth > at_y.top_depth;
+      const bool x_climbs = at_x.top_depth > at_y.top_depth;
       std::int32_t &end = x_climbs ? path.x : path.y;
       const ChainStep &chain = x_climbs ? at_x : at_y;
-      path.segments[path.count++] = {chain.top, end, chain.top_node, chain.node, chain.top};
+      const int slot = x_climbs ? max_segments - 1 - found[1]++ : found[0]++;
+      path.segments[slot] = {chain.top, end, chain.top_node, chain.node, chain.top};
       end = chain.up;
       __builtin_prefetch(&chain_step[end]);
-      climbing[still++] = climbing[i];
+      climbing[still++] = number;
     }
     count = still;
   }
