@@ -16,9 +16,17 @@ namespace operation_loop {
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
 
 // Starts loading the first cache lines of a path: its ends, count and first dozen segments.
-__attribute__((always_inline)) inline void fetch(const Path &path) {
+constexpr int head_lines = 4;
+__attribute__((always_inline)) inline void fetch_head(const Path &path) {
   const char *bytes = reinterpret_cast<const char *>(&path);
-  for (int line = 0; line < 4; ++line) __builtin_prefetch(bytes + 64 * line);
+  for (int line = 0; line < head_lines; ++line) __builtin_prefetch(bytes + 64 * line);
+}
+
+// Starts loading the rest of a path's segments, once its head has come.
+__attribute__((always_inline)) inline void fetch_rest(const Path &path) {
+  const char *bytes = reinterpret_cast<const char *>(&path);
+  const char *end = reinterpret_cast<const char *>(path.segments + path.count);
+  for (const char *line = bytes + 64 * head_lines; line < end; line += 64) __builtin_prefetch(line);
 }
 
 }  // namespace operation_loop
@@ -27,17 +35,20 @@ __attribute__((always_inline)) inline void fetch(const Path &path) {
 // best values.
 template <typename Structure>
 void apply_batch(Structure &structure, int span, Batch &batch) {
-  using operation_loop::fetch;
-  using operation_loop::prefetch_distance;
+  using operation_loop::fetch_head;
+  using operation_loop::fetch_rest;
+  constexpr int ahead = operation_loop::prefetch_distance;
   auto &part = structure.span(span);
   const int count = batch.admitted;
-  // The batch was written on another core: its paths are fetched further ahead than the
-  // nodes, which need them.
-  for (int i = 0; i < 2 * prefetch_distance && i < count; ++i) fetch(batch.paths[i]);
-  for (int i = 0; i < prefetch_distance && i < count; ++i) part.prefetch(batch.paths[i]);
+  // The batch was written on another core: each path's head is fetched, then the rest of it,
+  // each further ahead than the nodes, which need the whole path.
+  for (int i = 0; i < 3 * ahead && i < count; ++i) fetch_head(batch.paths[i]);
+  for (int i = 0; i < 2 * ahead && i < count; ++i) fetch_rest(batch.paths[i]);
+  for (int i = 0; i < ahead && i < count; ++i) part.prefetch(batch.paths[i]);
   for (int i = 0; i < count; ++i) {
-    if (i + 2 * prefetch_distance < count) fetch(batch.paths[i + 2 * prefetch_distance]);
-    if (i + prefetch_distance < count) part.prefetch(batch.paths[i + prefetch_distance]);
+    if (i + 3 * ahead < count) fetch_head(batch.paths[i + 3 * ahead]);
+    if (i + 2 * ahead < count) fetch_rest(batch.paths[i + 2 * ahead]);
+    if (i + ahead < count) part.prefetch(batch.paths[i + ahead]);
     batch.best[span][i] = part.apply(batch.paths[i], batch.amounts[i]);
   }
 }
