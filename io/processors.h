@@ -3,6 +3,8 @@
 
 #include <pthread.h>
 
+#include <functional>
+
 // The processors its affinity allows, or those online where affinity cannot be read; at least 1.
 int usable_processors();
 
@@ -10,3 +12,7 @@ int usable_processors();
 // few kilobytes, and an address-space limit counts the default 8 MiB of each. False when no
 // thread can be had.
 bool start_thread(pthread_t &thread, void *(*body)(void *), void *argument);
+
+// Runs body(0) to body(count - 1) at once (count at most 16), each on a thread of its own, the
+// caller's taking 0 and those no thread can be had for; returns when all are done.
+void run_in_parallel(int count, const std::function<void(int)> &body);

@@ -24,8 +24,8 @@ extern ChainStep *chain_step;  // positions 1 to n
 void claim_chain_steps(Arena &arena);
 
 // Fills chain_step for positions 1 to n from the decomposition tables and the handle the
-// structure gives each position.
-void load_chain_steps(const std::int32_t *node_of_position);
+// structure gives each position, on up to `threads` threads.
+void load_chain_steps(const std::int32_t *node_of_position, int threads);
 
 struct Segment {
   std::int32_t first, last;            // positions, first <= last

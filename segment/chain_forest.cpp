@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "instance/instance.h"
+#include "io/processors.h"
 #include "segment/segment_tree.h"
 #include "tree/link_cut_tree.h"
 
@@ -163,11 +164,22 @@ __attribute__((always_inline)) inline void step_up(Climb &at, std::int64_t *pare
 }  // namespace
 
 // A chain of L > fan positions has fewer than L / (fan - 1) + max_levels entries above its
-// values, and there are at most n / (fan + 1) such chains; each span pads its tables with a
-// block.
+// values, and a span of L positions holds at most L / (fan + 1) such chains; each span pads its
+// tables with a block.
+namespace {
+
+std::int64_t chains_within(std::int64_t length) { return length / (fan + 1); }
+
+std::int64_t entries_within(std::int64_t length) {
+  return length / (fan - 1) + 1 + ChainForest::max_levels * chains_within(length) + fan;
+}
+
+}  // namespace
+
+// The spans' bounds summed stay within these, whatever the spans.
 void ChainForest::claim(Arena &arena) {
-  const std::int64_t long_chains = n / (fan + 1) + max_spans;
-  const std::int64_t entries = n / (fan - 1) + max_levels * long_chains + max_spans * fan;
+  const std::int64_t long_chains = chains_within(n) + max_spans;
+  const std::int64_t entries = entries_within(n) + (max_levels + fan + 1) * max_spans;
   arena.take(chain_of_position, n + 1);
   arena.take(value_pool, n + max_spans * fan);
   arena.take(maxima_pool, entries);
@@ -175,32 +187,33 @@ void ChainForest::claim(Arena &arena) {
   arena.take(chain_pool, long_chains);
 }
 
-void ChainForest::build(int spans_wanted) {
+// Each span's tables start where the bounds of the spans before it end, so that the spans can
+// be built at once.
+void ChainForest::build(int spans_wanted, int threads) {
   spans_built = std::max(1, std::min({spans_wanted, max_spans, static_cast<int>(n)}));
   std::int64_t *values = value_pool;
-  std::int32_t used = 0;
-  Span::Chain *chains = chain_pool;
+  std::int64_t entries = 0, long_chains = 0;
   for (int number = 0; number < spans_built; ++number) {
     Span &span = spans[number];
-    const auto from = static_cast<std::int32_t>(1 + n * number / spans_built);
-    const auto until = static_cast<std::int32_t>(1 + n * (number + 1) / spans_built);
-    used += span.build(from, until, values, maxima_pool + used, additions_pool + used, chains,
-                       chain_of_position);
-    values += until - from + fan;
-    chains += span.chain_count;
+    span.first = static_cast<std::int32_t>(1 + n * number / spans_built);
+    span.end = static_cast<std::int32_t>(1 + n * (number + 1) / spans_built);
+    span.values = values;
+    span.maxima = maxima_pool + entries;
+    span.additions = additions_pool + entries;
+    span.chains = chain_pool + long_chains;
+    const std::int32_t length = span.end - span.first;
+    values += length + fan;
+    entries += entries_within(length);
+    long_chains += chains_within(length);
   }
+  const int workers = std::min(threads, spans_built);
+  run_in_parallel(workers, [&](int worker) {
+    for (int number = worker; number < spans_built; number += workers)
+      spans[number].build(chain_of_position);
+  });
 }
 
-std::int32_t ChainForest::Span::build(std::int32_t from, std::int32_t until,
-                                      std::int64_t *value_table, std::int64_t *maxima_table,
-                                      std::int64_t *additions_table, Chain *chain_table,
-                                      std::int32_t *chain_of_position) {
-  first = from;
-  end = until;
-  values = value_table;
-  maxima = maxima_table;
-  additions = additions_table;
-  chains = chain_table;
+void ChainForest::Span::build(std::int32_t *chain_of_position) {
   chain_count = 0;
   std::int32_t used = 0;
   for (std::int32_t p = first; p < end; ++p) values[p - first] = init[leaf[p]];
@@ -231,8 +244,8 @@ std::int32_t ChainForest::Span::build(std::int32_t from, std::int32_t until,
     ++chain_count;
   }
   for (std::int32_t i = used; i < used + fan; ++i) maxima[i] = additions[i] = 0;
+  assert(used + fan <= entries_within(end - first) && chain_count <= chains_within(end - first));
   first_node = chain_of_position[first];
-  return used + fan;
 }
 
 __attribute__((always_inline)) inline std::int64_t ChainForest::Span::add_here(const Segment &piece,

@@ -84,11 +84,9 @@ class ChainForest {
               (segment.top > first ? segment.top : first) - first};
     }
 
-    // Builds the chains of positions `from` to `until` - 1 in the tables given, noting each
-    // position's chain record in chain_of_position; returns the entries it took above the values.
-    std::int32_t build(std::int32_t from, std::int32_t until, std::int64_t *value_table,
-                       std::int64_t *maxima_table, std::int64_t *additions_table,
-                       Chain *chain_table, std::int32_t *chain_of_position);
+    // Builds the chains of its positions in the tables it was given, noting each position's
+    // chain record in chain_of_position.
+    void build(std::int32_t *chain_of_position);
     std::int64_t largest(const std::int32_t *chain_of_position) const;
 
     __attribute__((always_inline)) void prefetch(const Segment &piece) const {
@@ -130,8 +128,9 @@ class ChainForest {
   void claim(Arena &arena);
 
   // Builds each chain's blocks and tree from the values by position, the positions cut into
-  // `spans` ranges of nearly equal length (at most max_spans, and one per position at most).
-  void build(int spans);
+  // `spans` ranges of nearly equal length (at most max_spans, and one per position at most),
+  // on up to `threads` threads.
+  void build(int spans, int threads);
   // The chain record of each position within its span, which the climb copies into the segments
   // as their nodes.
   const std::int32_t *node_of_position() const { return chain_of_position; }

@@ -75,8 +75,8 @@ std::int64_t apply_in_regime() {
   std::int64_t traced = 0;
   const int threads = solve_threads();
   if (fast) {
-    chain_forest.build(spans_for(threads));
-    load_chain_steps(chain_forest.node_of_position());
+    chain_forest.build(spans_for(threads), threads);
+    load_chain_steps(chain_forest.node_of_position(), threads);
     // A test that forces the fast regime vouches for its amounts itself.
     traced = apply_operations(
         chain_forest, [&](std::int64_t z) { return forced == Regime::fast || bound.admit(z); }, 0,
@@ -87,8 +87,8 @@ std::int64_t apply_in_regime() {
     }
     input.rewind();
   }
-  segment_tree.build(parts_for(threads));
-  load_chain_steps(segment_tree.node_of_position());
+  segment_tree.build(parts_for(threads), threads);
+  load_chain_steps(segment_tree.node_of_position(), threads);
   apply_operations(
       segment_tree, [](std::int64_t) { return true; }, traced, threads);
   test_seam.regime_taken = Regime::exact;

@@ -1,8 +1,10 @@
 // The segment tree's node operations: build, and the additions with their maxima folded in.
 #include "segment/segment_tree.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include "io/processors.h"
 #include "tree/link_cut_tree.h"
 
 SEGMENT_TREE segment_tree;
@@ -40,7 +42,7 @@ void SEGMENT_TREE::Part::build(std::int32_t k, std::int32_t l, std::int32_t r,
   update(k);
 }
 
-void SEGMENT_TREE::build(int parts_wanted) {
+void SEGMENT_TREE::build(int parts_wanted, int threads) {
   assert(parts_wanted >= 1 && parts_wanted <= max_parts);
   int depth = 0;
   while ((2 << depth) <= parts_wanted && (2 << depth) <= n) ++depth;
@@ -67,8 +69,14 @@ void SEGMENT_TREE::build(int parts_wanted) {
     part.tree = free_nodes;
     free_nodes += (2 * width + 3) & ~3;
     part.applied = 0;
-    part.build(1, part.first, part.last, leaf_node);
   }
+  const int workers = std::min(threads, part_count);
+  run_in_parallel(workers, [&](int worker) {
+    for (int p = worker; p < part_count; p += workers) {
+      Part &part = parts[p];
+      part.build(1, part.first, part.last, leaf_node);
+    }
+  });
   auto held = [&](std::int32_t k) {
     return k < part_count ? above[k].val : parts[k - part_count].tree[1].val;
   };

@@ -134,8 +134,8 @@ class SEGMENT_TREE {
   // Places the parts' nodes and leaf_node.
   void claim(Arena &arena);
   // Loads the values by position from the vertex values, the tree cut into `parts` subtrees (a
-  // power of two up to max_parts, and at most n).
-  void build(int parts = 1);
+  // power of two up to max_parts, and at most n), on up to `threads` threads.
+  void build(int parts, int threads);
   // The leaf node of each position within its part, which the climb copies into the segments as
   // their nodes.
   const std::int32_t *node_of_position() const { return leaf_node; }

@@ -37,7 +37,7 @@ class ChainsOfLengths {
         leaf[p] = p;
         top[p] = tops[c];
       }
-    chain_forest.build(spans);
+    chain_forest.build(spans, spans);
   }
 
   // Adds z from position `first` to `last` of the chain that starts at chain_top, in both.

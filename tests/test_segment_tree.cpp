@@ -50,7 +50,7 @@ void decompose(const TreeCase &c) {
   build_tree(c.vertices, c.edges);
   std::vector<std::int32_t> nodes(n + 1);
   for (std::int32_t p = 0; p <= n; ++p) nodes[p] = 10 * p;
-  load_chain_steps(nodes.data());
+  load_chain_steps(nodes.data(), 1);
 }
 
 TEST(ChainClimb, CutsPathsIntoTheirChainSegments) {
@@ -113,7 +113,7 @@ void build_tree(const DescentCase &c) {
     init[p] = c.values[p - 1];
     leaf[p] = p;
   }
-  segment_tree.build();
+  segment_tree.build(1, 1);
 }
 
 TEST(SegmentTree, OneDescentForManySegmentsLeavesWhatSeparateDescentsLeave) {
@@ -174,7 +174,7 @@ TEST(SegmentTree, PartsLeaveEveryNodeAsTheWholeTree) {
     std::vector<std::int64_t> whole_bests, whole_nodes, whole_largest;
     for (const int parts : {1, 2, 4, SEGMENT_TREE::max_parts}) {
       build_tree({"random", values, {}, 0});
-      segment_tree.build(parts);
+      segment_tree.build(parts, parts);
       const std::int32_t *leaf_node = segment_tree.node_of_position();
       auto batch = std::make_unique<Batch>();
       std::vector<std::int64_t> bests;
@@ -350,14 +350,14 @@ TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
 
 // Each thread count hands the batches on in its own way (none, a reader that climbs too, one
 // climber, two, then spans of the fast structure on threads of their own, two and three, and the
-// segment tree's parts, two, four and eight): all give the single thread's answers and refusals,
-// a restart included.
+// segment tree's parts, two, four and eight; the climb's records are loaded on as many threads
+// up to eight): all give the single thread's answers and refusals, a restart included.
 class ThreadCount : public testing::TestWithParam<int> {};
 
 TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
-  const std::string fast = generate("--n=3000 --t=20000 --seed=12");
+  const std::string fast = generate("--n=9000 --t=20000 --seed=12");
   const std::string wide = generate(
-      "--n=3000 --t=20000 --seed=13 --vmin=-4611686018427387904 --vmax=4611686018427387904 "
+      "--n=9000 --t=20000 --seed=13 --vmin=-4611686018427387904 --vmax=4611686018427387904 "
       "--zmin=-4611686018427387904 --zmax=4611686018427387904");
   // Passes the bound at its last operation, after enough batches to be cut into spans.
   std::string late = generate("--n=2000 --t=3000 --seed=14");

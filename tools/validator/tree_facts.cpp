@@ -18,7 +18,7 @@ void build_solver_tree() {
   run_phases(Phase::header, Phase::decomposition);
   // The climb carries the segment-tree node of each position along; only positions count here,
   // so the position table stands in for the leaves.
-  load_chain_steps(pos);
+  load_chain_steps(pos, 1);
 }
 
 // Reads what is left in the pipe, so that a writer never waits on phases that have stopped.
