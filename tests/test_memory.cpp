@@ -46,35 +46,44 @@ TEST(Memory, TheExampleRunsInFortyMegabytes) {
   EXPECT_EQ(run.answer, worked_answer);
 }
 
+// Both regimes: each starts threads of its own (spans, or the segment tree's parts), which a
+// tight limit may leave the main thread to do without.
 TEST(Memory, RunsJustAboveWhatTheInstanceNeedsAndRefusesBelow) {
   SKIP_UNDER_SANITIZER();
-  const std::string instance = generate("--n=300000 --m=400000 --t=2000 --seed=5");
-  // Below everything: the refusal names the block the tables need.
-  const LimitedRun starved = run_limited(instance, 10 * 1024);
-  const std::string prefix = "9.in: n = 300000 and m = 400000 need ";
-  ASSERT_EQ(starved.error.compare(0, prefix.size(), prefix), 0) << starved.error;
-  const long long megabytes = std::atoll(starved.error.c_str() + prefix.size());
-  EXPECT_EQ(starved.error, prefix + std::to_string(megabytes) + " MB, which cannot be allocated\n");
-  EXPECT_EQ(starved.status, 4);
-  EXPECT_EQ(starved.answer, "");
-  // The block alone, with nothing for the process itself, is not enough.
-  const long long block_kib = megabytes * 1000000 / 1024;
-  const LimitedRun short_run = run_limited(instance, block_kib);
-  EXPECT_EQ(short_run.error, starved.error);
-  EXPECT_EQ(short_run.answer, "");
-  // A little more than the block is.
-  const LimitedRun enough = run_limited(instance, block_kib + process_kib);
-  EXPECT_EQ(enough.status, 0) << enough.error;
-  const std::string answer = solve_in_process(instance);
-  EXPECT_EQ(enough.answer, answer);
-  // In between, the run either succeeds or is refused, never ended by a signal.
-  for (long long margin_kib = 512; margin_kib < process_kib; margin_kib *= 2) {
-    const LimitedRun tight = run_limited(instance, block_kib + margin_kib);
-    if (tight.status == 0) {
-      EXPECT_EQ(tight.answer, answer) << margin_kib;
-    } else {
-      EXPECT_EQ(tight.status, 4) << margin_kib << ": " << tight.error;
-      EXPECT_EQ(tight.error, starved.error) << margin_kib;
+  const std::string wide =
+      " --vmin=-4611686018427387904 --vmax=4611686018427387904 --zmin=-4611686018427387904 "
+      "--zmax=4611686018427387904";
+  for (const std::string &options : {std::string("--n=300000 --m=400000 --t=2000 --seed=5"),
+                                     "--n=300000 --m=400000 --t=2000 --seed=5" + wide}) {
+    const std::string instance = generate(options);
+    // Below everything: the refusal names the block the tables need.
+    const LimitedRun starved = run_limited(instance, 10 * 1024);
+    const std::string prefix = "9.in: n = 300000 and m = 400000 need ";
+    ASSERT_EQ(starved.error.compare(0, prefix.size(), prefix), 0) << starved.error;
+    const long long megabytes = std::atoll(starved.error.c_str() + prefix.size());
+    EXPECT_EQ(starved.error,
+              prefix + std::to_string(megabytes) + " MB, which cannot be allocated\n");
+    EXPECT_EQ(starved.status, 4);
+    EXPECT_EQ(starved.answer, "");
+    // The block alone, with nothing for the process itself, is not enough.
+    const long long block_kib = megabytes * 1000000 / 1024;
+    const LimitedRun short_run = run_limited(instance, block_kib);
+    EXPECT_EQ(short_run.error, starved.error);
+    EXPECT_EQ(short_run.answer, "");
+    // A little more than the block is.
+    const LimitedRun enough = run_limited(instance, block_kib + process_kib);
+    EXPECT_EQ(enough.status, 0) << enough.error;
+    const std::string answer = solve_in_process(instance);
+    EXPECT_EQ(enough.answer, answer);
+    // In between, the run either succeeds or is refused, never ended by a signal.
+    for (long long margin_kib = 512; margin_kib < process_kib; margin_kib *= 2) {
+      const LimitedRun tight = run_limited(instance, block_kib + margin_kib);
+      if (tight.status == 0) {
+        EXPECT_EQ(tight.answer, answer) << options << ", " << margin_kib;
+      } else {
+        EXPECT_EQ(tight.status, 4) << margin_kib << ": " << tight.error;
+        EXPECT_EQ(tight.error, starved.error) << margin_kib;
+      }
     }
   }
 }
