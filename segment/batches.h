@@ -38,6 +38,14 @@ struct Batch {
   std::int32_t ends[max_paths][2];          // the vertices as read, for the trace
   int admitted;                             // the operations to apply, a prefix of the batch
   std::int64_t best[max_spans][max_paths];  // each operation's largest value in each span
+
+  // The largest of operation i's values in the first `spans` spans.
+  std::int64_t largest_best(int i, int spans) const {
+    std::int64_t largest = best[0][i];
+    for (int span = 1; span < spans; ++span)
+      if (best[span][i] > largest) largest = best[span][i];
+    return largest;
+  }
 };
 
 // Batches in the ring, so batch b lives in slot b % ring.

@@ -140,9 +140,7 @@ class ChainForest {
 
   // An operation's largest value, the largest of the spans' pieces.
   std::int64_t combine(const Batch &batch, int i, std::int64_t) const {
-    std::int64_t best = batch.best[0][i];
-    for (int number = 1; number < spans_built; ++number) best = max(best, batch.best[number][i]);
-    return best;
+    return batch.largest_best(i, spans_built);
   }
 
   // The largest value over all positions.

@@ -9,21 +9,30 @@
 
 SEGMENT_TREE segment_tree;
 
+namespace {
+
+// Nodes a tree over `length` positions numbers from 0: a range of length L is ceil(log2 L)
+// levels deep, so every node number is below 2 * bit_ceil(L).
+std::int64_t nodes_for(std::int64_t length) {
+  std::int64_t width = 1;
+  while (width < length) width <<= 1;
+  return 2 * width;
+}
+
+}  // namespace
+
 void SEGMENT_TREE::claim(Arena &arena) {
   arena.take(leaf_node, n + 1);
   // Each part's nodes number fewer than 2 * bit_ceil of its length, which is at most
   // bit_ceil(n) / part_count; rounding each up to a cache line takes at most 3 nodes more.
-  std::int64_t width = 1;
-  while (width < n) width <<= 1;
-  arena.take(pool, 2 * width + 4 * max_parts);
+  arena.take(pool, nodes_for(n) + 4 * max_parts);
 }
 
 void SEGMENT_TREE::Part::push_col(std::int32_t k) {
   std::int64_t pending = tree[k].col;
   if (pending == 0) return;
   for (std::int32_t child = 2 * k; child <= 2 * k + 1; ++child) {
-    tree[child].col = plus(tree[child].col, pending);
-    tree[child].val = plus(tree[child].val, pending);
+    tree[child].add(pending);
   }
   tree[k].col = 0;
 }
@@ -64,10 +73,8 @@ void SEGMENT_TREE::build(int parts_wanted, int threads) {
       else
         part.last = mid;
     }
-    std::int32_t width = 1;
-    while (width < part.last - part.first + 1) width <<= 1;
     part.tree = free_nodes;
-    free_nodes += (2 * width + 3) & ~3;
+    free_nodes += (nodes_for(part.last - part.first + 1) + 3) & ~3;
     part.applied = 0;
   }
   const int workers = std::min(threads, part_count);
@@ -113,8 +120,7 @@ std::int64_t SEGMENT_TREE::Part::apply(const Path &path, std::int64_t z) {
     if (level + 1 < depth) {
       above[level + 1].col = plus(above[level + 1].col, ancestor.col);
     } else {
-      tree[1].col = plus(tree[1].col, ancestor.col);
-      tree[1].val = plus(tree[1].val, ancestor.col);
+      tree[1].add(ancestor.col);
     }
     ancestor.col = 0;
   }
@@ -125,8 +131,7 @@ std::int64_t SEGMENT_TREE::Part::apply(const Path &path, std::int64_t z) {
 }
 
 std::int64_t SEGMENT_TREE::combine(const Batch &batch, int i, std::int64_t number) {
-  std::int64_t best = batch.best[0][i];
-  for (int p = 1; p < part_count; ++p) best = max(best, batch.best[p][i]);
+  std::int64_t best = batch.largest_best(i, part_count);
   if (part_count > 1) {
     const Path &path = batch.paths[i];
     apply_above(1, 1, static_cast<std::int32_t>(n), path.segments, path.count, batch.amounts[i],
@@ -142,15 +147,13 @@ void SEGMENT_TREE::apply_above(std::int32_t k, std::int32_t l, std::int32_t r,
   if (k >= part_count) return;
   const Segment *begin = segments, *end = segments + count;
   if (covers(begin, end, l, r)) {
-    above[k].col = plus(above[k].col, z);
-    above[k].val = plus(above[k].val, z);
+    above[k].add(z);
     best = max(best, above[k].val);
     return;
   }
   const std::int64_t pending = above[k].col;
   for (std::int32_t child = 2 * k; child <= 2 * k + 1 && child < part_count; ++child) {
-    above[child].col = plus(above[child].col, pending);
-    above[child].val = plus(above[child].val, pending);
+    above[child].add(pending);
   }
   above[k].col = 0;
   const std::int32_t mid = (l + r) >> 1;

@@ -78,6 +78,12 @@ class SEGMENT_TREE {
     struct node {
       std::int64_t val;  // maximum of the node's range, its own pending addition counted
       std::int64_t col;  // addition counted here but not yet passed to the children
+
+      // Adds z to the whole range: to the maximum, and pending for the children.
+      void add(std::int64_t z) {
+        col = plus(col, z);
+        val = plus(val, z);
+      }
     };
     struct Ancestor {
       std::int32_t first, last;  // its range
@@ -122,8 +128,7 @@ class SEGMENT_TREE {
     void walk_right(std::int32_t k, std::int32_t l, std::int32_t r, std::int32_t b, std::int64_t z,
                     std::int64_t &best);
     void cover(std::int32_t k, std::int64_t z, std::int64_t &best) {
-      tree[k].col = plus(tree[k].col, z);
-      tree[k].val = plus(tree[k].val, z);
+      tree[k].add(z);
       best = max(best, tree[k].val);
     }
   };
