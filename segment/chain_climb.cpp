@@ -22,13 +22,17 @@ void load_chain_steps(const std::int32_t *node_of_position, int threads) {
     const auto until = static_cast<std::int32_t>(1 + n * (worker + 1) / workers);
     for (std::int32_t p = from; p < until; ++p) {
       const std::int32_t chain_top = top[leaf[p]];
-      chain_step[p] = {pos[chain_top], deep[chain_top], pos[father[chain_top]], node_of_position[p],
+      chain_step[p] = {pos[chain_top], pos[father[chain_top]], node_of_position[p],
                        node_of_position[pos[chain_top]]};
     }
   });
 }
 
 namespace {
+
+// The spans' first positions, as mark_spans() was last given them.
+std::int32_t marked_firsts[max_spans];
+int marked_spans = 0;
 
 // Lays out the segments of a path once its ends meet on one chain, whose segment `common` lies
 // below every other in position. Each side's segments came out in falling order, because the
@@ -46,9 +50,20 @@ void lay_out_segments(Path &path, int y_count, int x_count, const Segment &commo
   while (x < max_segments) sorted[count++] = path.segments[x++];
   std::memcpy(path.segments, sorted, sizeof(Segment) * static_cast<std::size_t>(count));
   path.count = count;
+  // Each span's first segment is the first to reach its first position.
+  int at = 0;
+  for (int span = 0; span < marked_spans; ++span) {
+    while (at < count && sorted[at].last < marked_firsts[span]) ++at;
+    path.span_start[span] = static_cast<std::uint8_t>(at);
+  }
 }
 
 }  // namespace
+
+void mark_spans(const std::int32_t *span_firsts, int spans) {
+  std::copy(span_firsts, span_firsts + spans, marked_firsts);
+  marked_spans = spans;
+}
 
 void climb(Path *paths, int count) {
   int climbing[max_paths];
@@ -72,7 +87,7 @@ void climb(Path *paths, int count) {
                                          : Segment{path.y, path.x, at_y.node, at_x.node, at_x.top});
         continue;
       }
-      const bool x_climbs = at_x.top_depth > at_y.top_depth;
+      const bool x_climbs = at_x.top > at_y.top;
       std::int32_t &end = x_climbs ? path.x : path.y;
       const ChainStep &chain = x_climbs ? at_x : at_y;
       const int slot = x_climbs ? max_segments - 1 - found[1]++ : found[0]++;

@@ -1,5 +1,6 @@
-// Cuts tree paths into the chain segments they cover, working in positions: one 32-byte record
-// per position, so each climbing step reads a single cache line. O(log n) steps per path.
+// Cuts tree paths into the chain segments they cover, working in positions: one 16-byte record
+// per position, so each climbing step reads a single cache line and the records leave room in
+// the shared cache for the structures' entries. O(log n) steps per path.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,9 @@
 
 // The chain that holds a position, seen from that position, with the structure's handles that a
 // segment ending there will need.
-struct alignas(32) ChainStep {
-  std::int32_t top;        // position of the chain's top vertex
-  std::int32_t top_depth;  // depth of that vertex
-  std::int32_t up;         // position of the top's parent; 0 above the root chain
+struct alignas(16) ChainStep {
+  std::int32_t top;  // position of the chain's top vertex
+  std::int32_t up;   // position of the top's parent; 0 above the root chain
   // The handles that the structure applying the operations gives this position and the chain's
   // top (its node_of_position()); only that structure reads them.
   std::int32_t node;
@@ -39,19 +39,27 @@ struct Segment {
 static_assert(max_vertices < (1 << 20), "segment bound assumes fewer than 2^20 vertices");
 constexpr int max_segments = 40;
 
+// Ranges of positions whose pieces of the paths threads may apply at once (segment/span_crew.h).
+constexpr int max_spans = 8;
+
 struct Path {
   std::int32_t x, y;  // positions of the two ends; the climb moves them
   int count;          // segments found
+  // Where each span's segments begin, or before: a span thread then reads only its own lines.
+  std::uint8_t span_start[max_spans] = {};
   Segment segments[max_segments];
 };
 
 constexpr int max_paths = 64;
 
-// Ranges of positions whose pieces of the paths threads may apply at once (segment/span_crew.h).
-constexpr int max_spans = 8;
+// Tells climb() the spans' first positions, span 0's first, so that it notes in each path where
+// each span's segments begin; with none, every span starts at the first segment.
+void mark_spans(const std::int32_t *span_firsts, int spans);
 
 // Cuts each of up to max_paths paths into its disjoint chain segments, sorted by position. Each
-// climbing step takes the side whose chain top is deeper, the y side on equal depths. The paths
-// climb in lockstep, one step each per round, so that their record reads overlap instead of
-// waiting in turn.
+// climbing step takes the side whose chain top comes later in position: a vertex's ancestors come
+// before it, so that top is no ancestor of the other end and the climb never passes the lowest
+// common ancestor. Every rule that never passes it finds the same segments.
+// The paths climb in lockstep, one step each per round, so that their record reads overlap
+// instead of waiting in turn.
 void climb(Path *paths, int count);

@@ -189,14 +189,18 @@ void ChainForest::claim(Arena &arena) {
 
 // Each span's tables start where the bounds of the spans before it end, so that the spans can
 // be built at once.
-void ChainForest::build(int spans_wanted, int threads) {
-  spans_built = std::max(1, std::min({spans_wanted, max_spans, static_cast<int>(n)}));
+void ChainForest::build(const std::int32_t *firsts, int count, int threads) {
+  assert(1 <= count && count <= max_spans && firsts[0] == 1);
+  spans_built = count;
   std::int64_t *values = value_pool;
   std::int64_t entries = 0, long_chains = 0;
   for (int number = 0; number < spans_built; ++number) {
     Span &span = spans[number];
-    span.first = static_cast<std::int32_t>(1 + n * number / spans_built);
-    span.end = static_cast<std::int32_t>(1 + n * (number + 1) / spans_built);
+    span.number = number;
+    span.spans = spans_built;
+    span.first = firsts[number];
+    span.end = number + 1 < count ? firsts[number + 1] : static_cast<std::int32_t>(n + 1);
+    assert(span.first < span.end);
     span.values = values;
     span.maxima = maxima_pool + entries;
     span.additions = additions_pool + entries;
@@ -206,6 +210,7 @@ void ChainForest::build(int spans_wanted, int threads) {
     entries += entries_within(length);
     long_chains += chains_within(length);
   }
+  mark_spans(firsts, spans_built);
   const int workers = std::min(threads, spans_built);
   run_in_parallel(workers, [&](int worker) {
     for (int number = worker; number < spans_built; number += workers)

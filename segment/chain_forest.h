@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
@@ -53,7 +54,7 @@ class ChainForest {
     std::int64_t apply(const Path &path, std::int64_t z) {
       std::int64_t best = sentinel;
       // The segments are sorted by position.
-      for (int i = 0; i < path.count && path.segments[i].first < end; ++i)
+      for (int i = path.span_start[number]; i < path.count && path.segments[i].first < end; ++i)
         if (path.segments[i].last >= first) best = max(best, add(piece(path.segments[i]), z));
       return best;
     }
@@ -62,8 +63,16 @@ class ChainForest {
     // its ends. A climbing piece's top block is shared by every climb through the chain and
     // stays cached.
     __attribute__((always_inline)) void prefetch(const Path &path) const {
-      for (int i = 0; i < path.count && path.segments[i].first < end; ++i)
+      for (int i = path.span_start[number]; i < path.count && path.segments[i].first < end; ++i)
         if (path.segments[i].last >= first) prefetch(piece(path.segments[i]));
+    }
+
+    // The path's segments that apply() may read: from the span's start to the next span's
+    // start, and one more, which may reach across.
+    std::pair<const Segment *, const Segment *> segments_read(const Path &path) const {
+      const int until = number + 1 < spans ? path.span_start[number + 1] + 1 : path.count;
+      return {path.segments + path.span_start[number],
+              path.segments + (until < path.count ? until : path.count)};
     }
 
    private:
@@ -114,6 +123,7 @@ class ChainForest {
     AVX2_TARGET std::int64_t add_avx2(const Segment &piece, std::int64_t z);
     std::int64_t add_plain(const Segment &piece, std::int64_t z);
 
+    int number = 0, spans = 1;        // the span's number, of how many
     std::int32_t first = 1, end = 1;  // the positions from first to end - 1
     std::int32_t first_node = -1;     // the chain record of the first position
     std::int64_t *values;  // by offset; padded with a block, so that passes may read past the end
@@ -128,9 +138,9 @@ class ChainForest {
   void claim(Arena &arena);
 
   // Builds each chain's blocks and tree from the values by position, the positions cut into
-  // `spans` ranges of nearly equal length (at most max_spans, and one per position at most),
-  // on up to `threads` threads.
-  void build(int spans, int threads);
+  // `count` ranges (1 to max_spans) that begin at `firsts`, rising from 1, on up to `threads`
+  // threads.
+  void build(const std::int32_t *firsts, int count, int threads);
   // The chain record of each position within its span, which the climb copies into the segments
   // as their nodes.
   const std::int32_t *node_of_position() const { return chain_of_position; }

@@ -15,18 +15,19 @@ namespace operation_loop {
 
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
 
-// Starts loading the first cache lines of a path: its ends, count and first dozen segments.
-constexpr int head_lines = 4;
+// Starts loading the first cache line of a path: its ends, count and where each span begins.
 __attribute__((always_inline)) inline void fetch_head(const Path &path) {
-  const char *bytes = reinterpret_cast<const char *>(&path);
-  for (int line = 0; line < head_lines; ++line) __builtin_prefetch(bytes + 64 * line);
+  __builtin_prefetch(&path);
 }
 
-// Starts loading the rest of a path's segments, once its head has come.
-__attribute__((always_inline)) inline void fetch_rest(const Path &path) {
-  const char *bytes = reinterpret_cast<const char *>(&path);
-  const char *end = reinterpret_cast<const char *>(path.segments + path.count);
-  for (const char *line = bytes + 64 * head_lines; line < end; line += 64) __builtin_prefetch(line);
+// Starts loading the segments a part reads, once the path's head has come.
+template <typename Part>
+__attribute__((always_inline)) inline void fetch_segments(const Part &part, const Path &path) {
+  const auto segments = part.segments_read(path);
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(segments.first) & -64;
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(segments.second);
+  for (std::uintptr_t line = first; line < end; line += 64)
+    __builtin_prefetch(reinterpret_cast<const void *>(line));
 }
 
 }  // namespace operation_loop
@@ -36,18 +37,18 @@ __attribute__((always_inline)) inline void fetch_rest(const Path &path) {
 template <typename Structure>
 void apply_batch(Structure &structure, int span, Batch &batch) {
   using operation_loop::fetch_head;
-  using operation_loop::fetch_rest;
+  using operation_loop::fetch_segments;
   constexpr int ahead = operation_loop::prefetch_distance;
   auto &part = structure.span(span);
   const int count = batch.admitted;
-  // The batch was written on another core: each path's head is fetched, then the rest of it,
-  // each further ahead than the nodes, which need the whole path.
+  // The batch was written on another core: each path's head is fetched, then the segments this
+  // part reads, each further ahead than the nodes, which need those segments.
   for (int i = 0; i < 3 * ahead && i < count; ++i) fetch_head(batch.paths[i]);
-  for (int i = 0; i < 2 * ahead && i < count; ++i) fetch_rest(batch.paths[i]);
+  for (int i = 0; i < 2 * ahead && i < count; ++i) fetch_segments(part, batch.paths[i]);
   for (int i = 0; i < ahead && i < count; ++i) part.prefetch(batch.paths[i]);
   for (int i = 0; i < count; ++i) {
     if (i + 3 * ahead < count) fetch_head(batch.paths[i + 3 * ahead]);
-    if (i + 2 * ahead < count) fetch_rest(batch.paths[i + 2 * ahead]);
+    if (i + 2 * ahead < count) fetch_segments(part, batch.paths[i + 2 * ahead]);
     if (i + ahead < count) part.prefetch(batch.paths[i + ahead]);
     batch.best[span][i] = part.apply(batch.paths[i], batch.amounts[i]);
   }

@@ -9,6 +9,7 @@
 #include "segment/chain_forest.h"
 #include "segment/operation_loop.h"
 #include "segment/segment_tree.h"
+#include "segment/span_cuts.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ constexpr std::int64_t enough = 16 * max_paths;
 // The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
 // what a climbing lane does, so the threads beyond the caller and the reader divide between the
 // two; spans pay only with a few processors to spare for them and work enough to share, and
-// past three the time left lies in the phases before.
+// past four the time left lies in the phases before.
 int spans_for(int threads) {
   if (threads < 6 || t < enough || n < enough) return 1;
-  return std::min((threads - 2) / 2, 3);
+  return std::min((threads - 2) / 2, 4);
 }
 
 // The parts the segment tree is cut into, a thread each: a power of two, as the subtrees at one
@@ -75,7 +76,8 @@ std::int64_t apply_in_regime() {
   std::int64_t traced = 0;
   const int threads = solve_threads();
   if (fast) {
-    chain_forest.build(spans_for(threads), threads);
+    std::int32_t firsts[max_spans];
+    chain_forest.build(firsts, cut_spans(spans_for(threads), firsts), threads);
     load_chain_steps(chain_forest.node_of_position(), threads);
     // A test that forces the fast regime vouches for its amounts itself.
     traced = apply_operations(

@@ -71,6 +71,11 @@ class SEGMENT_TREE {
       }
     }
 
+    // The path's segments that apply() may read: all of them.
+    std::pair<const Segment *, const Segment *> segments_read(const Path &path) const {
+      return {path.segments, path.segments + path.count};
+    }
+
    private:
     friend class SEGMENT_TREE;
     friend struct TestProbe;

@@ -1,15 +1,19 @@
 // The fast regime's chain structure against a plain array: additions and maxima over prefixes
 // and ranges of chains whose lengths straddle the block and level sizes, whole and cut into
-// spans, whose cuts fall anywhere in the chains.
+// spans, whose cuts fall anywhere in the chains; and where the spans are cut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "driver/driver.h"
 #include "segment/chain_forest.h"
+#include "segment/span_cuts.h"
+#include "tests/support.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -37,7 +41,11 @@ class ChainsOfLengths {
         leaf[p] = p;
         top[p] = tops[c];
       }
-    chain_forest.build(spans, spans);
+    // Equal lengths, so that the cuts fall inside chains of every length.
+    std::int32_t firsts[max_spans];
+    for (int span = 0; span < spans; ++span)
+      firsts[span] = static_cast<std::int32_t>(1 + n * span / spans);
+    chain_forest.build(firsts, spans, spans);
   }
 
   // Adds z from position `first` to `last` of the chain that starts at chain_top, in both.
@@ -116,6 +124,42 @@ TEST_P(ChainForestInSpans, RandomPrefixesAndRangesMatchAPlainArray) {
     chains.add(chains.tops[c], chains.tops[c] + a, chains.tops[c] + b, z);
   }
   chains.expect_same_values();
+}
+
+// The cuts on trees of any size and shape: as many spans as asked for, up to the limit and one
+// per position, each holding positions, and the same cuts on every call.
+TEST(SpanCuts, CutThePositionsIntoOrderedSpansThatAreNeverEmpty) {
+  struct Shape {
+    const char *name;
+    std::function<std::int64_t(std::int64_t, std::mt19937_64 &)> parent;  // of vertex v >= 2
+  };
+  const std::vector<Shape> shapes = {
+      {"path", [](std::int64_t v, std::mt19937_64 &) { return v - 1; }},
+      {"star", [](std::int64_t, std::mt19937_64 &) { return 1; }},
+      {"random", [](std::int64_t v, std::mt19937_64 &random) {
+         return 1 + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(v - 1));
+       }}};
+  for (const Shape &shape : shapes)
+    for (const std::int64_t vertices : {1, 2, 3, 9, 300, 5000}) {
+      std::mt19937_64 random(5);
+      std::string edges;
+      for (std::int64_t v = 2; v <= vertices; ++v)
+        edges += std::to_string(shape.parent(v, random)) + " " + std::to_string(v) + " " +
+                 std::to_string(v) + " ";
+      build_tree(vertices, edges);
+      for (int wanted = 1; wanted <= max_spans + 1; ++wanted) {
+        SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(vertices) + " vertices, " +
+                     std::to_string(wanted) + " spans");
+        std::int32_t firsts[max_spans], again[max_spans];
+        const int count = cut_spans(wanted, firsts);
+        ASSERT_EQ(count, std::min<std::int64_t>({wanted, max_spans, vertices}));
+        EXPECT_EQ(firsts[0], 1);
+        for (int span = 1; span < count; ++span) EXPECT_LT(firsts[span - 1], firsts[span]);
+        EXPECT_LE(firsts[count - 1], vertices);
+        ASSERT_EQ(cut_spans(wanted, again), count);
+        EXPECT_TRUE(std::equal(firsts, firsts + count, again));
+      }
+    }
 }
 
 }  // namespace
