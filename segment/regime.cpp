@@ -47,10 +47,10 @@ constexpr std::int64_t enough = 16 * max_paths;
 // The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
 // what a climbing lane does, so the threads beyond the caller and the reader divide between the
 // two; spans pay only with a few processors to spare for them and work enough to share, and
-// past four the time left lies in the phases before.
+// past five the time left lies in the phases before.
 int spans_for(int threads) {
   if (threads < 6 || t < enough || n < enough) return 1;
-  return std::min((threads - 2) / 2, 4);
+  return std::min((threads - 2) / 2, 5);
 }
 
 // The parts the segment tree is cut into, a thread each: a power of two, as the subtrees at one
