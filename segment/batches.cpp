@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "instance/instance.h"
 #include "io/fail.h"
@@ -52,7 +53,8 @@ void claim_batches(Arena &arena) {
 
 // Helper threads beyond the caller: a reader, and a climber per lane when there are several.
 // A climber pays only where the main thread would otherwise wait for climbs.
-BatchReader::BatchReader(int thread_budget, int lanes_wanted) {
+BatchReader::BatchReader(int thread_budget, int lanes_wanted, AfterClimb after)
+    : after_climb(std::move(after)) {
   const int wanted = std::min(thread_budget - 1, std::min(lanes_wanted, max_lanes) + 1);
   if (wanted <= 0) return;
   lane_count = std::max(1, wanted - 1);
@@ -116,11 +118,16 @@ void BatchReader::read_batches() {
     if (!reader_climbs) {
       lane.read.raise(b + 1);
     } else {
-      if (filled) climb(slots[b % ring].paths, slots[b % ring].size);
+      if (filled) climb_batch(slots[b % ring]);
       lane.climbed.raise(b + 1);
     }
     if (!filled) return;
   }
+}
+
+void BatchReader::climb_batch(Batch &batch) {
+  climb(batch.paths, batch.size);
+  after_climb(batch);
 }
 
 void BatchReader::climb_batches(int lane) {
@@ -128,7 +135,7 @@ void BatchReader::climb_batches(int lane) {
   for (std::int64_t b = lane; b < batch_count(); b += lane_count) {
     if (!mine.read.wait_for(b + 1, b + 1, stopping)) return;
     const bool comes = b != ended.load(std::memory_order_relaxed);
-    if (comes) climb(slots[b % ring].paths, slots[b % ring].size);
+    if (comes) climb_batch(slots[b % ring]);
     mine.climbed.raise(b + 1);
     if (!comes) return;
   }
@@ -142,7 +149,7 @@ Batch *BatchReader::next(std::int64_t done) {
       if (failure) std::rethrow_exception(failure);
       return nullptr;
     }
-    climb(batch.paths, batch.size);
+    climb_batch(batch);
     return &batch;
   }
   lanes[b % lane_count].climbed.wait_for(b + 1, b + 1, stopping);

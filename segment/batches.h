@@ -1,6 +1,7 @@
-// The operations in batches, read and checked on one thread and cut into chain segments on up
-// to two more, while the caller applies earlier batches: reading and climbing overlap the
-// descents. A ring of batches; the threads meet only on gates (segment/gate.h).
+// The operations in batches, read and checked on one thread and cut into chain segments, and
+// for the fast regime into its spans' pieces, on up to max_lanes more, while the caller applies
+// earlier batches: reading and climbing overlap the descents. A ring of batches; the threads
+// meet only on gates (segment/gate.h).
 //
 // The hand-off, batch b in ring slot b % ring, climbed on lane b % lanes:
 // - The reader owns the input and slot b from the moment the main thread has given back batch
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
@@ -38,6 +40,15 @@ struct Batch {
   std::int32_t ends[max_paths][2];          // the vertices as read, for the trace
   int admitted;                             // the operations to apply, a prefix of the batch
   std::int64_t best[max_spans][max_paths];  // each operation's largest value in each span
+
+  // The fast regime's pieces of the segments, span after span, each span's in the order of
+  // the operations, so that a span's thread reads only its own lines: span s has pieces
+  // span_pieces[s] to span_pieces[s + 1] - 1. A path has at most max_segments - 1 segments, and
+  // each cut between spans adds at most one piece.
+  static constexpr int max_pieces = max_paths * (max_segments + max_spans);
+  Segment pieces[max_pieces];
+  std::uint8_t operation_of[max_pieces];  // each piece's operation in the batch
+  int span_pieces[max_spans + 1];
 
   // The largest of operation i's values in the first `spans` spans.
   std::int64_t largest_best(int i, int spans) const {
@@ -80,13 +91,16 @@ struct BatchLane {
 
 class BatchReader {
  public:
-  static constexpr int max_lanes = 4;  // climbing threads at most
+  static constexpr int max_lanes = 6;  // climbing threads at most
+
+  // What a climber does with each batch it has climbed, on its own thread.
+  using AfterClimb = std::function<void(Batch &batch)>;
 
   // Starts reading the t operations from the input, whose reader the threads then own, on at
   // most `thread_budget` threads, the caller's included, and at most `lanes` climbing ones. Where
   // no thread can be had (a limit of 1, a process or memory limit), next() reads and climbs each
   // batch itself.
-  BatchReader(int thread_budget, int lanes);
+  BatchReader(int thread_budget, int lanes, AfterClimb after_climb);
   // Stops the threads, also when the caller leaves early; the input is then the caller's again.
   ~BatchReader();
 
@@ -107,8 +121,10 @@ class BatchReader {
   void climb_batches(int lane);
   // Reads batch b into its slot, or notes why it will not come; false then.
   bool fill(std::int64_t b);
+  void climb_batch(Batch &batch);
   void stop();
 
+  const AfterClimb after_climb;
   BatchLane lanes[max_lanes];
   int lane_count = 1;
   bool reader_climbs = false;  // one helper thread: it reads and climbs every batch

@@ -197,7 +197,6 @@ void ChainForest::build(const std::int32_t *firsts, int count, int threads) {
   for (int number = 0; number < spans_built; ++number) {
     Span &span = spans[number];
     span.number = number;
-    span.spans = spans_built;
     span.first = firsts[number];
     span.end = number + 1 < count ? firsts[number + 1] : static_cast<std::int32_t>(n + 1);
     assert(span.first < span.end);
@@ -277,6 +276,47 @@ std::int64_t ChainForest::Span::add_plain(const Segment &piece, std::int64_t z) 
 
 std::int64_t ChainForest::Span::add(const Segment &piece, std::int64_t z) {
   return has_avx2 ? add_avx2(piece, z) : add_plain(piece, z);
+}
+
+void ChainForest::lay_out_pieces(Batch &batch) const {
+  int count = 0;
+  for (int number = 0; number < spans_built; ++number) {
+    const Span &span = spans[number];
+    batch.span_pieces[number] = count;
+    for (int i = 0; i < batch.size; ++i) {
+      const Path &path = batch.paths[i];
+      // The segments are sorted by position.
+      for (int k = path.span_start[number]; k < path.count && path.segments[k].first < span.end;
+           ++k)
+        if (path.segments[k].last >= span.first) {
+          batch.pieces[count] = span.piece(path.segments[k]);
+          batch.operation_of[count++] = static_cast<std::uint8_t>(i);
+        }
+    }
+  }
+  batch.span_pieces[spans_built] = count;
+  assert(count <= Batch::max_pieces);
+}
+
+// The pieces were written on another core: their lines are fetched further ahead than the
+// entries they will touch.
+void ChainForest::apply_batch(int number, Batch &batch) {
+  constexpr int ahead = 8;  // pieces between prefetching entries and touching them
+  Span &span = spans[number];
+  std::int64_t *best = batch.best[number];
+  const int admitted = batch.admitted;
+  std::fill(best, best + admitted, sentinel);
+  const Segment *const pieces = batch.pieces;
+  const int first = batch.span_pieces[number], end = batch.span_pieces[number + 1];
+  for (int k = first; k < end && k < first + 4 * ahead; k += 2) __builtin_prefetch(&pieces[k]);
+  for (int k = first; k < end && k < first + ahead; ++k) span.prefetch(pieces[k]);
+  for (int k = first; k < end; ++k) {
+    const int i = batch.operation_of[k];
+    if (i >= admitted) break;
+    if (k + 4 * ahead < end) __builtin_prefetch(&pieces[k + 4 * ahead]);
+    if (k + ahead < end) span.prefetch(pieces[k + ahead]);
+    best[i] = max(best[i], span.add(pieces[k], batch.amounts[i]));
+  }
 }
 
 std::int64_t ChainForest::Span::largest(const std::int32_t *chain_of_position) const {

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
@@ -48,33 +47,6 @@ class ChainForest {
   // never touches another span's memory (every table of a span is padded with a block). No value
   // wraps, so the largest over the pieces is the segment's.
   class Span {
-   public:
-    // Adds z to the pieces of the path's segments within the span and returns their largest
-    // value, or the sentinel when that is larger (always so when the path misses the span).
-    std::int64_t apply(const Path &path, std::int64_t z) {
-      std::int64_t best = sentinel;
-      // The segments are sorted by position.
-      for (int i = path.span_start[number]; i < path.count && path.segments[i].first < end; ++i)
-        if (path.segments[i].last >= first) best = max(best, add(piece(path.segments[i]), z));
-      return best;
-    }
-
-    // Starts loading what apply() will touch first: each piece's chain record and the blocks of
-    // its ends. A climbing piece's top block is shared by every climb through the chain and
-    // stays cached.
-    __attribute__((always_inline)) void prefetch(const Path &path) const {
-      for (int i = path.span_start[number]; i < path.count && path.segments[i].first < end; ++i)
-        if (path.segments[i].last >= first) prefetch(piece(path.segments[i]));
-    }
-
-    // The path's segments that apply() may read: from the span's start to the next span's
-    // start, and one more, which may reach across.
-    std::pair<const Segment *, const Segment *> segments_read(const Path &path) const {
-      const int until = number + 1 < spans ? path.span_start[number + 1] + 1 : path.count;
-      return {path.segments + path.span_start[number],
-              path.segments + (until < path.count ? until : path.count)};
-    }
-
    private:
     friend class ChainForest;
 
@@ -98,6 +70,9 @@ class ChainForest {
     void build(std::int32_t *chain_of_position);
     std::int64_t largest(const std::int32_t *chain_of_position) const;
 
+    // Starts loading what add() will touch first: the piece's chain record and the blocks of its
+    // ends. A climbing piece's top block is shared by every climb through the chain and stays
+    // cached.
     __attribute__((always_inline)) void prefetch(const Segment &piece) const {
       if (piece.first_node < 0) {
         __builtin_prefetch(&values[piece.first], 1);
@@ -123,7 +98,7 @@ class ChainForest {
     AVX2_TARGET std::int64_t add_avx2(const Segment &piece, std::int64_t z);
     std::int64_t add_plain(const Segment &piece, std::int64_t z);
 
-    int number = 0, spans = 1;        // the span's number, of how many
+    int number = 0;                   // the span's place among the spans
     std::int32_t first = 1, end = 1;  // the positions from first to end - 1
     std::int32_t first_node = -1;     // the chain record of the first position
     std::int64_t *values;  // by offset; padded with a block, so that passes may read past the end
@@ -146,7 +121,13 @@ class ChainForest {
   const std::int32_t *node_of_position() const { return chain_of_position; }
 
   int span_count() const { return spans_built; }
-  Span &span(int number) { return spans[number]; }
+
+  // Cuts the climbed segments of the batch into each span's pieces (Batch::pieces).
+  void lay_out_pieces(Batch &batch) const;
+  // Applies the batch's admitted operations to one span: adds each operation's amount to its
+  // pieces there, and writes the largest value of each in the span's row of best, or the
+  // sentinel when that is larger (always so for an operation that misses the span).
+  void apply_batch(int span, Batch &batch);
 
   // An operation's largest value, the largest of the spans' pieces.
   std::int64_t combine(const Batch &batch, int i, std::int64_t) const {
@@ -167,3 +148,9 @@ class ChainForest {
 };
 
 extern ChainForest chain_forest;
+
+// The operation loop's call for one span of the fast structure, in place of its generic loop
+// (segment/operation_loop.h).
+inline void apply_batch(ChainForest &forest, int span, Batch &batch) {
+  forest.apply_batch(span, batch);
+}

@@ -15,40 +15,39 @@ namespace operation_loop {
 
 constexpr int prefetch_distance = 4;  // operations between prefetching nodes and touching them
 
-// Starts loading the first cache line of a path: its ends, count and where each span begins.
+// Starts loading the first cache lines of a path: its ends, count and first dozen segments.
+constexpr int head_lines = 4;
 __attribute__((always_inline)) inline void fetch_head(const Path &path) {
-  __builtin_prefetch(&path);
+  const char *bytes = reinterpret_cast<const char *>(&path);
+  for (int line = 0; line < head_lines; ++line) __builtin_prefetch(bytes + 64 * line);
 }
 
-// Starts loading the segments a part reads, once the path's head has come.
-template <typename Part>
-__attribute__((always_inline)) inline void fetch_segments(const Part &part, const Path &path) {
-  const auto segments = part.segments_read(path);
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(segments.first) & -64;
-  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(segments.second);
-  for (std::uintptr_t line = first; line < end; line += 64)
-    __builtin_prefetch(reinterpret_cast<const void *>(line));
+// Starts loading the rest of a path's segments, once its head has come.
+__attribute__((always_inline)) inline void fetch_rest(const Path &path) {
+  const char *bytes = reinterpret_cast<const char *>(&path);
+  const char *end = reinterpret_cast<const char *>(path.segments + path.count);
+  for (const char *line = bytes + 64 * head_lines; line < end; line += 64) __builtin_prefetch(line);
 }
 
 }  // namespace operation_loop
 
 // Applies the batch's admitted operations to one span of `structure`, writing that span's row of
-// best values.
+// best values; the fast regime's structure has a loop of its own (segment/chain_forest.h).
 template <typename Structure>
 void apply_batch(Structure &structure, int span, Batch &batch) {
   using operation_loop::fetch_head;
-  using operation_loop::fetch_segments;
+  using operation_loop::fetch_rest;
   constexpr int ahead = operation_loop::prefetch_distance;
   auto &part = structure.span(span);
   const int count = batch.admitted;
-  // The batch was written on another core: each path's head is fetched, then the segments this
-  // part reads, each further ahead than the nodes, which need those segments.
+  // The batch was written on another core: each path's head is fetched, then the rest of it,
+  // each further ahead than the nodes, which need the whole path.
   for (int i = 0; i < 3 * ahead && i < count; ++i) fetch_head(batch.paths[i]);
-  for (int i = 0; i < 2 * ahead && i < count; ++i) fetch_segments(part, batch.paths[i]);
+  for (int i = 0; i < 2 * ahead && i < count; ++i) fetch_rest(batch.paths[i]);
   for (int i = 0; i < ahead && i < count; ++i) part.prefetch(batch.paths[i]);
   for (int i = 0; i < count; ++i) {
     if (i + 3 * ahead < count) fetch_head(batch.paths[i + 3 * ahead]);
-    if (i + 2 * ahead < count) fetch_segments(part, batch.paths[i + 2 * ahead]);
+    if (i + 2 * ahead < count) fetch_rest(batch.paths[i + 2 * ahead]);
     if (i + ahead < count) part.prefetch(batch.paths[i + ahead]);
     batch.best[span][i] = part.apply(batch.paths[i], batch.amounts[i]);
   }
@@ -65,7 +64,8 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
   total = 0;
   const int spans = structure.span_count();
   // A climbing lane more than the spans keeps them fed.
-  BatchReader reader(spans > 1 ? threads - spans : threads, spans + 1);
+  BatchReader reader(spans > 1 ? threads - spans : threads, spans + 1,
+                     [&](Batch &batch) { structure.lay_out_pieces(batch); });
   SpanCrew crew(spans, [&](int span, Batch &batch) { apply_batch(structure, span, batch); });
   // Batches up to `lookahead` past the one being applied go to the crew as soon as they are
   // climbed, so that a span thread seldom waits for the caller; their amounts are admitted in

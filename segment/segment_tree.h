@@ -71,11 +71,6 @@ class SEGMENT_TREE {
       }
     }
 
-    // The path's segments that apply() may read: all of them.
-    std::pair<const Segment *, const Segment *> segments_read(const Path &path) const {
-      return {path.segments, path.segments + path.count};
-    }
-
    private:
     friend class SEGMENT_TREE;
     friend struct TestProbe;
@@ -152,6 +147,8 @@ class SEGMENT_TREE {
 
   int span_count() const { return part_count; }
   Part &span(int number) { return parts[number]; }
+  // The parts read the paths' segments themselves.
+  void lay_out_pieces(Batch &) const {}
 
   // Operation `number`'s largest value, batch.paths[i] and batch.amounts[i], from the parts'
   // rows of best, once they have applied it: works out the nodes above the parts too.

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
+#include "segment/batches.h"
 #include "segment/chain_forest.h"
 #include "segment/span_cuts.h"
 #include "tests/support.h"
@@ -49,20 +51,21 @@ class ChainsOfLengths {
   }
 
   // Adds z from position `first` to `last` of the chain that starts at chain_top, in both.
+  // As a batch of one operation, cut into the spans' pieces and applied span by span.
   void add(std::int32_t chain_top, std::int32_t first, std::int32_t last, std::int64_t z) {
-    Path path;
+    batch->size = batch->admitted = 1;
+    batch->amounts[0] = z;
+    Path &path = batch->paths[0];
     path.count = 1;
     path.segments[0] = {first, last, chain_forest.node_of_position()[first],
                         chain_forest.node_of_position()[last], chain_top};
     std::int64_t expected = sentinel;
     for (std::int32_t p = first; p <= last; ++p) expected = std::max(expected, values[p] += z);
-    std::int64_t found = sentinel;
-    for (int span = 0; span < chain_forest.span_count(); ++span) {
-      chain_forest.span(span).prefetch(path);
-      found = std::max(found, chain_forest.span(span).apply(path, z));
-    }
-    ASSERT_EQ(found, expected) << "positions " << first << " to " << last << " of the chain at "
-                               << chain_top;
+    chain_forest.lay_out_pieces(*batch);
+    for (int span = 0; span < chain_forest.span_count(); ++span)
+      chain_forest.apply_batch(span, *batch);
+    ASSERT_EQ(batch->largest_best(0, chain_forest.span_count()), expected)
+        << "positions " << first << " to " << last << " of the chain at " << chain_top;
   }
 
   // Reads every position back as a one-position addition of 0, then the largest value.
@@ -76,6 +79,7 @@ class ChainsOfLengths {
 
   std::vector<std::int32_t> tops;
   std::vector<std::int64_t> values;  // by position
+  std::unique_ptr<Batch> batch = std::make_unique<Batch>();
 };
 
 // Lengths at and around a block, two blocks, a level of blocks and two levels; a chain of one.
