@@ -46,7 +46,7 @@ struct Batch {
   // span_pieces[s] to span_pieces[s + 1] - 1. A path has at most max_segments - 1 segments, and
   // each cut between spans adds at most one piece.
   static constexpr int max_pieces = max_paths * (max_segments + max_spans);
-  Segment pieces[max_pieces];
+  Piece pieces[max_pieces];
   std::uint8_t operation_of[max_pieces];  // each piece's operation in the batch
   int span_pieces[max_spans + 1];
 

@@ -33,6 +33,14 @@ struct Segment {
   std::int32_t top;                    // position of the chain's top
 };
 
+// A segment's part in one span of the fast structure (segment/chain_forest.h): offsets from the
+// span's first position, and the chain record there.
+struct alignas(16) Piece {
+  std::int32_t first, last;
+  std::int32_t chain;  // the chain record, or -1 on a chain of at most one block
+  std::int32_t top;
+};
+
 // Above a light edge the subtree holds more than twice the vertices below it, so k light edges
 // up from any vertex a subtree holds at least 2^(k+1) - 1 of them. Below 2^20 vertices a path
 // thus climbs at most 18 light edges on each side: at most 37 segments.

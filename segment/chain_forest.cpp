@@ -252,10 +252,10 @@ void ChainForest::Span::build(std::int32_t *chain_of_position) {
   first_node = chain_of_position[first];
 }
 
-__attribute__((always_inline)) inline std::int64_t ChainForest::Span::add_here(const Segment &piece,
+__attribute__((always_inline)) inline std::int64_t ChainForest::Span::add_here(const Piece &piece,
                                                                                std::int64_t z) {
-  if (piece.first_node < 0) return add_to_range<false>(values, nullptr, piece.first, piece.last, z);
-  const Chain &chain = chains[piece.first_node];
+  if (piece.chain < 0) return add_to_range<false>(values, nullptr, piece.first, piece.last, z);
+  const Chain &chain = chains[piece.chain];
   const std::int32_t lo = piece.first - chain.top, hi = piece.last - chain.top;
   assert(0 <= lo && lo <= hi && hi < chain.length && chain.top == piece.top);
   Climb at{values + chain.top, nullptr, chain.length, lo, hi, lo, hi, below_all, below_all};
@@ -266,15 +266,15 @@ __attribute__((always_inline)) inline std::int64_t ChainForest::Span::add_here(c
              add_to_range<true>(at.maxima, at.additions, at.from, at.to, z));
 }
 
-std::int64_t ChainForest::Span::add_avx2(const Segment &piece, std::int64_t z) {
+std::int64_t ChainForest::Span::add_avx2(const Piece &piece, std::int64_t z) {
   return add_here(piece, z);
 }
 
-std::int64_t ChainForest::Span::add_plain(const Segment &piece, std::int64_t z) {
+std::int64_t ChainForest::Span::add_plain(const Piece &piece, std::int64_t z) {
   return add_here(piece, z);
 }
 
-std::int64_t ChainForest::Span::add(const Segment &piece, std::int64_t z) {
+std::int64_t ChainForest::Span::add(const Piece &piece, std::int64_t z) {
   return has_avx2 ? add_avx2(piece, z) : add_plain(piece, z);
 }
 
@@ -306,7 +306,7 @@ void ChainForest::apply_batch(int number, Batch &batch) {
   std::int64_t *best = batch.best[number];
   const int admitted = batch.admitted;
   std::fill(best, best + admitted, sentinel);
-  const Segment *const pieces = batch.pieces;
+  const Piece *const pieces = batch.pieces;
   const int first = batch.span_pieces[number], end = batch.span_pieces[number + 1];
   for (int k = first; k < end && k < first + 4 * ahead; k += 2) __builtin_prefetch(&pieces[k]);
   for (int k = first; k < end && k < first + ahead; ++k) span.prefetch(pieces[k]);

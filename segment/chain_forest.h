@@ -57,11 +57,11 @@ class ChainForest {
     };
 
     // The segment's part in the span, in offsets from its first position, with its chain record.
-    __attribute__((always_inline)) Segment piece(const Segment &segment) const {
+    __attribute__((always_inline)) Piece piece(const Segment &segment) const {
       const bool cut = segment.first < first;
       return {(cut ? first : segment.first) - first,
               (segment.last < end ? segment.last : end - 1) - first,
-              cut ? first_node : segment.first_node, 0,
+              cut ? first_node : segment.first_node,
               (segment.top > first ? segment.top : first) - first};
     }
 
@@ -73,19 +73,18 @@ class ChainForest {
     // Starts loading what add() will touch first: the piece's chain record and the blocks of its
     // ends. A climbing piece's top block is shared by every climb through the chain and stays
     // cached.
-    __attribute__((always_inline)) void prefetch(const Segment &piece) const {
-      if (piece.first_node < 0) {
+    __attribute__((always_inline)) void prefetch(const Piece &piece) const {
+      if (piece.chain < 0) {
         __builtin_prefetch(&values[piece.first], 1);
         __builtin_prefetch(&values[piece.last], 1);
         return;
       }
-      __builtin_prefetch(&chains[piece.first_node]);
+      __builtin_prefetch(&chains[piece.chain]);
       prefetch_block(piece, piece.last);
       if (piece.first != piece.top) prefetch_block(piece, piece.first);
     }
 
-    __attribute__((always_inline)) void prefetch_block(const Segment &piece,
-                                                       std::int32_t at) const {
+    __attribute__((always_inline)) void prefetch_block(const Piece &piece, std::int32_t at) const {
       const std::int64_t *block = &values[piece.top + ((at - piece.top) & -fan)];
       for (int line = 0; line < fan * 8; line += 64)
         __builtin_prefetch(reinterpret_cast<const char *>(block) + line, 1);
@@ -93,10 +92,10 @@ class ChainForest {
     }
 
     // Adds z to the offsets of a piece and returns their largest value afterwards.
-    std::int64_t add(const Segment &piece, std::int64_t z);
-    std::int64_t add_here(const Segment &piece, std::int64_t z);
-    AVX2_TARGET std::int64_t add_avx2(const Segment &piece, std::int64_t z);
-    std::int64_t add_plain(const Segment &piece, std::int64_t z);
+    std::int64_t add(const Piece &piece, std::int64_t z);
+    std::int64_t add_here(const Piece &piece, std::int64_t z);
+    AVX2_TARGET std::int64_t add_avx2(const Piece &piece, std::int64_t z);
+    std::int64_t add_plain(const Piece &piece, std::int64_t z);
 
     int number = 0;                   // the span's place among the spans
     std::int32_t first = 1, end = 1;  // the positions from first to end - 1
