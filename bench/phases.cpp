@@ -60,7 +60,7 @@ void edge_sort(benchmark::State &state) {
     state.PauseTiming();
     copy = edges;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(sort_edges(copy.data(), spare.data(), other_spare.data(), m));
+    benchmark::DoNotOptimize(sort_edges(copy.data(), spare.data(), other_spare.data(), m, 1));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "graph/least_tree.h"
 
-// Sorts edges[1..count] by comp. Returns the sorted list: `edges` itself after a tie, left in
-// place by std::sort, or one of the two spare lists, with `edges` unchanged.
-side *sort_edges(side *edges, side *spare, side *other_spare, std::int64_t count);
+// Sorts edges[1..count] by comp, on up to `threads` threads. Returns the sorted list: `edges`
+// itself after a tie, left in place by std::sort, or one of the two spare lists, with `edges`
+// unchanged.
+side *sort_edges(side *edges, side *spare, side *other_spare, std::int64_t count, int threads);

@@ -7,6 +7,7 @@
 #include "graph/edge_sort.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "io/processors.h"
 
 std::int32_t *point;
 std::int32_t *next;
@@ -49,7 +50,7 @@ void LEAST_TREE::solve() {
     s[i].u = checked_vertex(u, "edge", i, m);
     s[i].v = checked_vertex(v, "edge", i, m);
   }
-  s = sort_edges(s, sorted, other_sorted, m);
+  s = sort_edges(s, sorted, other_sorted, m, solve_threads());
   std::int64_t wanted = n - 1;
   // The edges come in weight order, their endpoints anywhere: the roots' entries of edges a
   // little ahead are fetched early, so that the finds' cache misses overlap.

@@ -16,6 +16,10 @@ int usable_processors() {
   return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
+int thread_limit = 0;
+
+int solve_threads() { return thread_limit > 0 ? thread_limit : usable_processors(); }
+
 bool start_thread(pthread_t &thread, void *(*body)(void *), void *argument) {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

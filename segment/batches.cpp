@@ -11,8 +11,6 @@
 #include "io/processors.h"
 #include "tree/link_cut_tree.h"
 
-int thread_limit = 0;
-
 namespace {
 
 Batch *slots;
@@ -41,8 +39,6 @@ void read_batch(Batch &batch, std::int64_t b) {
 }
 
 }  // namespace
-
-int solve_threads() { return thread_limit > 0 ? thread_limit : usable_processors(); }
 
 void claim_batches(Arena &arena) {
   arena.take(slots, ring);

@@ -65,13 +65,6 @@ constexpr int ring = 16;
 // Places the ring, close to a megabyte, among the instance's tables rather than on a stack.
 void claim_batches(Arena &arena);
 
-// The threads a solve may run, its own included; 0 (the default) fits the processors the
-// process may use. The command line sets it.
-extern int thread_limit;
-
-// The threads a solve runs, its own included: thread_limit, or the processors it may use.
-int solve_threads();
-
 // A waiting thread polls long enough to span the gaps between batches (a batch takes 10 to 100
 // microseconds), so that it seldom pays a sleep and a wake-up: tens of microseconds or more on a
 // busy machine, and on a virtual one up to milliseconds, which the thread that wakes it pays as

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "io/number_io.h"
+#include "io/processors.h"
 #include "io/test_seam.h"
 #include "segment/chain_forest.h"
 #include "segment/operation_loop.h"

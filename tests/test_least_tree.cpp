@@ -64,24 +64,38 @@ TEST(LeastTree, ParallelEdgeDirectionShowsWhichWasTaken) {
 
 TEST(EdgeSort, RadixSortsDistinctWeightsAndLeavesTiesToStdSort) {
   constexpr std::int64_t low = -9223372036854775807 - 1, high = 9223372036854775807;
-  const std::vector<std::vector<std::int64_t>> cases = {
+  std::vector<std::vector<std::int64_t>> cases = {
       {3, 1, 2},
       {high, low, 0, -1, 1, 2048, -2048, 4194304, -4194305},
       {5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5},
       {7, 3, 7, 1},  // a tie
       {1, 1},
   };
-  for (const std::vector<std::int64_t> &weights : cases) {
-    const std::int64_t count = static_cast<std::int64_t>(weights.size());
-    std::vector<side> edges(count + 1), spare(count + 1), other_spare(count + 1);
-    for (std::int64_t i = 1; i <= count; ++i)
-      edges[i] = {weights[i - 1], static_cast<std::int32_t>(i), static_cast<std::int32_t>(i)};
-    std::vector<side> expected = edges;
-    std::sort(expected.begin() + 1, expected.end(), comp);
-    const side *sorted = sort_edges(edges.data(), spare.data(), other_spare.data(), count);
-    for (std::int64_t i = 1; i <= count; ++i) {
-      EXPECT_EQ(sorted[i].w, expected[i].w) << "edge " << i;
-      EXPECT_EQ(sorted[i].u, expected[i].u) << "edge " << i;
-    }
+  // Enough edges for four threads: distinct weights over all 64 bits (an odd multiplier is a
+  // bijection), then the same with small weights, whose high digits all match, and with a tie.
+  std::vector<std::int64_t> many(300000), small(300000);
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    many[i] = static_cast<std::int64_t>((i + 1) * 0x9E3779B97F4A7C15u);
+    small[i] = static_cast<std::int64_t>((i * 7919) % many.size()) - 1000;
   }
+  cases.push_back(many);
+  cases.push_back(small);
+  many.back() = many.front();
+  cases.push_back(many);
+  for (const int threads : {1, 3, 4})
+    for (const std::vector<std::int64_t> &weights : cases) {
+      const std::int64_t count = static_cast<std::int64_t>(weights.size());
+      std::vector<side> edges(count + 1), spare(count + 1), other_spare(count + 1);
+      for (std::int64_t i = 1; i <= count; ++i)
+        edges[i] = {weights[i - 1], static_cast<std::int32_t>(i), static_cast<std::int32_t>(i)};
+      std::vector<side> expected = edges;
+      std::sort(expected.begin() + 1, expected.end(), comp);
+      const side *sorted =
+          sort_edges(edges.data(), spare.data(), other_spare.data(), count, threads);
+      std::int64_t wrong = 0;
+      for (std::int64_t i = 1; i <= count; ++i)
+        wrong +=
+            sorted[i].w != expected[i].w || (weights.size() < 100 && sorted[i].u != expected[i].u);
+      EXPECT_EQ(wrong, 0) << count << " edges on " << threads << " threads";
+    }
 }

@@ -18,6 +18,7 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
+#include "io/processors.h"
 #include "io/trace.h"
 #include "segment/batches.h"
 #include "segment/chain_climb.h"
