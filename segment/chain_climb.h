@@ -53,7 +53,8 @@ constexpr int max_spans = 8;
 struct Path {
   std::int32_t x, y;  // positions of the two ends; the climb moves them
   int count;          // segments found
-  // Where each span's segments begin, or before: a span thread then reads only its own lines.
+  // Where each span's segments begin, or before, so that cutting them into the spans' pieces
+  // starts each span at its own.
   std::uint8_t span_start[max_spans] = {};
   Segment segments[max_segments];
 };

@@ -302,18 +302,20 @@ void ChainForest::lay_out_pieces(Batch &batch) const {
 // entries they will touch.
 void ChainForest::apply_batch(int number, Batch &batch) {
   constexpr int ahead = 8;  // pieces between prefetching entries and touching them
+  constexpr int per_line = 64 / sizeof(Piece);
   Span &span = spans[number];
   std::int64_t *best = batch.best[number];
   const int admitted = batch.admitted;
   std::fill(best, best + admitted, sentinel);
   const Piece *const pieces = batch.pieces;
   const int first = batch.span_pieces[number], end = batch.span_pieces[number + 1];
-  for (int k = first; k < end && k < first + 4 * ahead; k += 2) __builtin_prefetch(&pieces[k]);
+  for (int k = first; k < end && k < first + 4 * ahead; k += per_line)
+    __builtin_prefetch(&pieces[k]);
   for (int k = first; k < end && k < first + ahead; ++k) span.prefetch(pieces[k]);
   for (int k = first; k < end; ++k) {
     const int i = batch.operation_of[k];
     if (i >= admitted) break;
-    if (k + 4 * ahead < end) __builtin_prefetch(&pieces[k + 4 * ahead]);
+    if (k + 4 * ahead < end && k % per_line == 0) __builtin_prefetch(&pieces[k + 4 * ahead]);
     if (k + ahead < end) span.prefetch(pieces[k + ahead]);
     best[i] = max(best[i], span.add(pieces[k], batch.amounts[i]));
   }

@@ -90,6 +90,8 @@ std::int64_t apply_in_regime() {
     }
     input.rewind();
   }
+  // The parts read whole paths, so the climb need not note where spans begin.
+  mark_spans(nullptr, 0);
   segment_tree.build(parts_for(threads), threads);
   load_chain_steps(segment_tree.node_of_position(), threads);
   apply_operations(
