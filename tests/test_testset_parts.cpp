@@ -28,20 +28,17 @@ TEST(Sha256, KnownDigests) {
   for (const auto &c : cases) EXPECT_EQ(sha256_hex(c.message), c.digest) << c.message.size();
 }
 
-// Lengths around the block size and the padding's boundary, in one piece and in uneven pieces,
-// against the system's sha256sum.
+// Lengths around the block size and the padding's boundary, and a file read in more than one
+// piece, against the system's sha256sum.
 TEST(Sha256, AgreesWithSha256sumAcrossBlockBoundaries) {
   ScratchDirectory directory;
-  for (const std::size_t length : {1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000}) {
+  for (const std::size_t length :
+       {1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000, (1 << 21) + 65}) {
     std::string message;
     for (std::size_t i = 0; i < length; ++i) message += static_cast<char>(i * 131 + 7);
     const ProcessRun system = run_program("/usr/bin/sha256sum", {}, directory.path(), message);
     ASSERT_EQ(system.status, 0);
     EXPECT_EQ(sha256_hex(message), system.out.substr(0, 64)) << length;
-    Sha256 pieces;
-    for (std::size_t at = 0, step = 1; at < length; at += step, step = step * 2 + 1)
-      pieces.add(message.data() + at, std::min(step, length - at));
-    EXPECT_EQ(pieces.hex(), system.out.substr(0, 64)) << length << " in pieces";
     directory.write("file", message);
     EXPECT_EQ(sha256_file(directory / "file"), system.out.substr(0, 64)) << length;
   }
