@@ -2,6 +2,8 @@
 // the jury's answer and with the instance solved, and Kattis's), one ctest case per row; then
 // the cases where it cannot judge, which must never be a wrong answer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <ostream>
@@ -268,6 +270,20 @@ TEST(Check, WritesTestlibsReportFile) {
   EXPECT_EQ(unwritable.status, 3);
   EXPECT_EQ(unwritable.error,
             "ok: 3 4\nabsent/r.txt: cannot be created: No such file or directory\n");
+  // Nor may the report take the place of a file judged, even through a link.
+  ASSERT_EQ(symlink("9.ans", (directory / "link").c_str()), 0);
+  const ProcessRun over_jury =
+      run_program(CHECKER_PATH, {"9.in", "9.out", "9.ans", "link"}, directory.path());
+  EXPECT_EQ(over_jury.status, 3);
+  EXPECT_EQ(over_jury.error,
+            "ok: 3 4\nlink: is 9.ans, one of the files judged, and is left as it is\n");
+  EXPECT_EQ(directory.read("9.ans"), worked_answer);
+  // A FIFO no judge reads is refused at once, never waited on.
+  ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0600), 0);
+  const ProcessRun unread =
+      run_program(CHECKER_PATH, {"9.in", "9.out", "9.ans", "fifo"}, directory.path());
+  EXPECT_EQ(unread.status, 3);
+  EXPECT_EQ(unread.error, "ok: 3 4\nfifo: cannot be opened: No such device or address\n");
 }
 
 // The instance on standard input is named as every tool names it.

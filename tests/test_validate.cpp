@@ -515,12 +515,14 @@ TEST(Validate, ClosedStandardStreams) {
     EXPECT_EQ(run.status, 2) << arguments[0];
     EXPECT_EQ(run.error, "standard input: cannot be read: it is closed\n") << arguments[0];
   }
-  const std::vector<std::string> kattis = {"--kattis"};
-  EXPECT_EQ(run_program(VALIDATOR_PATH, kattis, directory.path(), worked, {}, Sink::closed).status,
-            42);
-  EXPECT_EQ(
-      run_program(VALIDATOR_PATH, kattis, directory.path(), worked + "x", {}, Sink::closed).status,
-      43);
+  for (const std::vector<std::string> &kattis :
+       {std::vector<std::string>{"--kattis"}, {"--kattis", "--json"}}) {
+    EXPECT_EQ(
+        run_program(VALIDATOR_PATH, kattis, directory.path(), worked, {}, Sink::closed).status, 42);
+    EXPECT_EQ(run_program(VALIDATOR_PATH, kattis, directory.path(), worked + "x", {}, Sink::closed)
+                  .status,
+              43);
+  }
   // Without --kattis the report is what was asked for, and it cannot be written.
   EXPECT_EQ(run_program(VALIDATOR_PATH, {"-"}, directory.path(), worked, {}, Sink::closed).status,
             2);

@@ -97,7 +97,8 @@ int run_testlib(const CommandLine &line) {
   std::fprintf(stderr, "%s\n", verdict.line().c_str());
   if (operands.size() >= 4)
     write_report_file(operands[3],
-                      operands.size() == 5 ? appes_form(verdict) : verdict.line() + "\n");
+                      operands.size() == 5 ? appes_form(verdict) : verdict.line() + "\n",
+                      {operands.begin(), operands.begin() + 3});
   return testlib_status[static_cast<int>(verdict.outcome)];
 }
 
@@ -110,7 +111,8 @@ int run_kattis(const CommandLine &line) {
     std::fprintf(stderr, "%s\n", verdict.line().c_str());
     return kattis_judge_error;
   }
-  write_report_file(operands[2] + "/judgemessage.txt", verdict.line() + "\n");
+  write_report_file(operands[2] + "/judgemessage.txt", verdict.line() + "\n",
+                    {operands[0], operands[1]});
   return verdict.outcome == Outcome::accepted ? kattis_accepted : kattis_rejected;
 }
 

@@ -60,9 +60,10 @@ bool write_all(int descriptor, const std::string &text) {
   fail_file(path.c_str(), "%s: %s", what, std::strerror(error));
 }
 
-// A FIFO with no reader yet is refused rather than waited on.
+// A FIFO with no reader yet is refused rather than waited on; O_TRUNC is for a regular file
+// and means nothing to a FIFO or a device.
 void write_straight(const std::string &path, const std::string &text) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) refuse(path, "cannot be opened", errno);
   const int flags = fcntl(descriptor, F_GETFL);
   const bool written = flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
@@ -89,6 +90,9 @@ void write_replacing(const std::string &path, const std::string &text) {
   temporary.insert(temporary.end(), suffix.begin(), suffix.end());
   temporary.push_back('\0');
   const int descriptor = mkostemp(temporary.data(), O_CLOEXEC);
+  // A judge may give a file it made in a folder the checker cannot write.
+  if (descriptor < 0 && errno == EACCES && access(target.c_str(), W_OK) == 0)
+    return write_straight(target, text);
   if (descriptor < 0) refuse(path, "cannot be created", errno);
   const mode_t mask = umask(0);
   umask(mask);
@@ -108,6 +112,16 @@ void write_replacing(const std::string &path, const std::string &text) {
   refuse(path, "cannot be written", error);
 }
 
+// A report over the jury's answer or the contestant's would lose it.
+void refuse_judged_file(const std::string &path, const std::vector<std::string> &judged) {
+  struct stat report, file;
+  if (stat(path.c_str(), &report) != 0 || !S_ISREG(report.st_mode)) return;
+  for (const std::string &name : judged)
+    if (name != "-" && stat(name.c_str(), &file) == 0 && file.st_dev == report.st_dev &&
+        file.st_ino == report.st_ino)
+      fail_file(path.c_str(), "is %s, one of the files judged, and is left as it is", name.c_str());
+}
+
 }  // namespace
 
 std::string appes_form(const Verdict &verdict) {
@@ -116,7 +130,9 @@ std::string appes_form(const Verdict &verdict) {
          "</result>\n";
 }
 
-void write_report_file(const std::string &path, const std::string &text) {
+void write_report_file(const std::string &path, const std::string &text,
+                       const std::vector<std::string> &judged) {
+  refuse_judged_file(path, judged);
   struct stat status;
   if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     write_straight(path, text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/check/judge.h"
 
@@ -11,5 +12,8 @@ std::string appes_form(const Verdict &verdict);
 
 // Puts `text` in the file at `path`: through a synced temporary file beside it and a rename,
 // so that a reader finds the old file or all of the new one; straight into it when it is no
-// regular file (a FIFO or a device the judge reads). Refused as a file error naming `path`.
-void write_report_file(const std::string &path, const std::string &text);
+// regular file (a FIFO or a device the judge reads), or when the folder it is in takes no new
+// file but the file may be written. Refused as a file error naming `path`,
+// with nothing written, when it is one of the files judged (`judged`; "-" counts for none).
+void write_report_file(const std::string &path, const std::string &text,
+                       const std::vector<std::string> &judged);

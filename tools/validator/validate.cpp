@@ -108,6 +108,8 @@ int run(int argc, char **argv) {
                               : line.operands.empty() ? default_input
                                                       : line.operands[0];
   const std::string name = operand_name(operand);
+  // A judge that closed standard output reads the status alone.
+  const bool reported = !(kattis && standard_descriptor_closed(1));
 
   const int descriptor = open_operand(operand);
   try {
@@ -120,15 +122,13 @@ int run(int argc, char **argv) {
     if (strict)
       for (const Warning &warning : validation.fragility.warnings)
         if (!allowed.allows(warning.kind)) fail_input("%s", warning.message.c_str());
-    // A judge that closed standard output reads the status alone.
-    if (kattis && standard_descriptor_closed(1)) return kattis_accepted;
-    if (dot)
+    if (reported && dot)
       write_dot(stdout, picture);
-    else
+    else if (reported)
       (json ? print_json : print_text)(stdout, name, validation.fragility, validation.summary);
   } catch (const Refusal &refusal) {
     if (refusal.status != exit_bad_input || (!json && !kattis)) throw;
-    if (json)
+    if (json && reported)
       print_json_refusal(stdout, name, refusal.what());
     else
       std::fprintf(stderr, "%s\n", refusal.what());
