@@ -1,4 +1,5 @@
-// Formats refusal messages and runs a tool's body; cost is irrelevant, it runs at most once.
+// Formats refusal messages and runs a tool's body; linear in the text shown, and the rest runs
+// once a process.
 #include "io/fail.h"
 
 #include <fcntl.h>

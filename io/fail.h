@@ -1,7 +1,9 @@
-// The one way the tools refuse, with nothing under it: the names a message gives, a Refusal
-// carrying a one-line message and an exit status, and the last check of a written stream.
+// The one way the tools refuse, with nothing under it: the names a message gives, text kept
+// printable for it, a Refusal carrying a one-line message and an exit status, the last check of
+// a written stream, and the one boundary where a tool's failures become its status.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>

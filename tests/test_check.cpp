@@ -205,6 +205,12 @@ TEST(Check, StandardInputClosed) {
   EXPECT_EQ(kattis.status, 1);
   EXPECT_EQ(kattis.error, closed);
   EXPECT_EQ(directory.read("judgemessage.txt"), "<none>");
+  // Files named are judged as ever.
+  directory.write("9.out", worked_answer);
+  const ProcessRun files =
+      run_without_standard_input(CHECKER_PATH, {"9.in", "9.out", "9.ans"}, directory.path());
+  EXPECT_EQ(files.status, 0);
+  EXPECT_EQ(files.error, "ok: 3 4\n");
 }
 
 // Kattis-style judges pass the problem's validator flags after FEEDBACK_DIR.

@@ -515,6 +515,11 @@ TEST(Validate, ClosedStandardStreams) {
     EXPECT_EQ(run.status, 2) << arguments[0];
     EXPECT_EQ(run.error, "standard input: cannot be read: it is closed\n") << arguments[0];
   }
+  // A file named is read as ever, standard input closed or not.
+  directory.write("9.in", worked);
+  const ProcessRun named = run_without_standard_input(VALIDATOR_PATH, {"9.in"}, directory.path());
+  EXPECT_EQ(named.status, 0) << named.error;
+  EXPECT_EQ(named.out.rfind("9.in: valid\n", 0), 0u) << named.out;
   for (const std::vector<std::string> &kattis :
        {std::vector<std::string>{"--kattis"}, {"--kattis", "--json"}}) {
     EXPECT_EQ(
