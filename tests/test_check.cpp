@@ -269,6 +269,11 @@ TEST(Check, WritesTestlibsReportFile) {
       3);
   EXPECT_EQ(directory.read("r.xml"),
             xml + "\"fail\">the jury's answer 9.ans: the final maximum is missing</result>\n");
+  // A name's byte that is no UTF-8 is escaped, so that the form stays the UTF-8 it declares.
+  directory.write("\xff.ans", "3");
+  run_program(CHECKER_PATH, {"9.in", "9.out", "\xff.ans", "r.xml", "-appes"}, directory.path());
+  EXPECT_EQ(directory.read("r.xml"),
+            xml + "\"fail\">the jury's answer \\xff.ans: the final maximum is missing</result>\n");
   // A report that cannot be written leaves the judge without a verdict: a fail.
   directory.write("9.ans", worked_answer);
   const ProcessRun unwritable =

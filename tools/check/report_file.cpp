@@ -19,6 +19,7 @@ namespace {
 // testlib's names for the outcomes, in Outcome's order.
 const char *const appes_outcomes[] = {"accepted", "wrong-answer", "presentation-error", "fail"};
 
+// `text` with the characters XML gives a meaning written as entities.
 std::string xml_text(const std::string &text) {
   std::string safe;
   for (const char c : text) {
@@ -126,8 +127,8 @@ void refuse_judged_file(const std::string &path, const std::vector<std::string> 
 
 std::string appes_form(const Verdict &verdict) {
   return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><result outcome = \"") +
-         appes_outcomes[static_cast<int>(verdict.outcome)] + "\">" + xml_text(verdict.detail) +
-         "</result>\n";
+         appes_outcomes[static_cast<int>(verdict.outcome)] + "\">" +
+         xml_text(printable_text(verdict.detail)) + "</result>\n";
 }
 
 void write_report_file(const std::string &path, const std::string &text,

@@ -7,7 +7,8 @@
 
 #include "tools/check/judge.h"
 
-// testlib's XML result form of `verdict`: the outcome as an attribute, the detail as the text.
+// testlib's XML result form of `verdict`: the outcome as an attribute, the detail as the text,
+// declared and kept UTF-8 (a file name's stray bytes are escaped, as a contestant's are).
 std::string appes_form(const Verdict &verdict);
 
 // Puts `text` in the file at `path`: through a synced temporary file beside it and a rename,
