@@ -1,6 +1,7 @@
 // File names per layout and the Kattis skeleton's text.
 #include "tools/testset/layout.h"
 
+#include "tools/common/checked_file.h"
 #include "tools/common/words.h"
 #include "tools/testset/files.h"
 
@@ -11,7 +12,7 @@ const char *const names[] = {"plain", "kattis", "polygon"};
 // A run script, rewritten only when its text changes.
 void write_script(const std::string &path, const std::string &text) {
   make_folders(folder_of(path));
-  if (!exists(path) || read_whole(path) != text) write_replacing(path, text, 0755);
+  if (!exists(path) || read_whole_file(path) != text) write_file_atomically(path, text, 0755);
 }
 
 }  // namespace
@@ -43,11 +44,12 @@ void write_skeleton(Layout layout, const std::string &folder,
                     const std::vector<std::string> &bounds) {
   if (layout != Layout::kattis) return;
   if (!exists(folder + "/problem.yaml"))
-    write_replacing(folder + "/problem.yaml",
-                    "# The judge compares answers through output_validators/, not by bytes:\n"
-                    "# the answer has no final line end, and any white space between the two\n"
-                    "# numbers is accepted.\n"
-                    "validation: custom\n");
+    write_file_atomically(
+        folder + "/problem.yaml",
+        "# The judge compares answers through output_validators/, not by bytes:\n"
+        "# the answer has no final line end, and any white space between the two\n"
+        "# numbers is accepted.\n"
+        "validation: custom\n");
   std::string validate = "exec pathmax-validate --kattis";
   for (const std::string &bound : bounds) validate += " " + shell_quote(bound);
   const std::string lead = "#!/bin/sh\n# Written by pathmax-testset; ";

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
@@ -42,7 +43,7 @@ void take_report(const ChildRun &run, const ChildExit &exit, const AllowedWarnin
   if (exit.status != 0 && exit.status != 1) throw Failure{complaint(run, exit)};
   JsonValue report;
   try {
-    report = JsonValue::parse(read_whole(run.standard_output));
+    report = JsonValue::parse(read_whole_file(run.standard_output));
   } catch (const JsonError &error) {
     throw Failure{std::string("the validator's report cannot be read: ") + error.what()};
   }
@@ -74,7 +75,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
     const ChildExit exit = run_child(make);
     if (exit.status != 0) throw Failure{complaint(make, exit)};
   } else {
-    write_replacing(input, read_whole(test.file));
+    write_file_atomically(input, read_whole_file(test.file));
   }
 
   ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", "", {}};
@@ -138,7 +139,7 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     const std::string record_file = record_path(settings.folder, test.name);
     if (!settings.force && exists(record_file)) {
       try {
-        const TestRecord old = read_record(JsonValue::parse(read_whole(record_file)));
+        const TestRecord old = read_record(JsonValue::parse(read_whole_file(record_file)));
         if (still_there(old, record, settings.folder)) {
           outcome.kind = TestOutcome::up_to_date;
           record = old;
@@ -153,7 +154,7 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     make_folders(folder_of(settings.folder + "/" + files.input));
     move_into_place(work + ".in", settings.folder + "/" + files.input);
     move_into_place(work + ".ans", settings.folder + "/" + files.answer);
-    write_replacing(record_file, record_json(record));
+    write_file_atomically(record_file, record_json(record));
     outcome.kind = TestOutcome::built;
   } catch (const Failure &failure) {
     outcome.error = failure.message;

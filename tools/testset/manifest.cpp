@@ -4,6 +4,7 @@
 #include <cinttypes>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/testset/files.h"
 
 std::string sums_text(const std::vector<TestRecord> &records) {
@@ -25,15 +26,15 @@ void write_manifest(const std::string &folder, const std::string &layout,
   // A manifest that says the same stays untouched, so that a build with nothing to do writes
   // nothing.
   for (auto [name, text] : {std::pair{"/SHA256SUMS", &sums}, {"/tests.json", &tests}})
-    if (!exists(folder + name) || read_whole(folder + name) != *text)
-      write_replacing(folder + name, *text);
+    if (!exists(folder + name) || read_whole_file(folder + name) != *text)
+      write_file_atomically(folder + name, *text);
 }
 
 std::vector<TestRecord> read_manifest(const std::string &folder) {
   const std::string path = folder + "/tests.json";
   std::vector<TestRecord> records;
   try {
-    const JsonValue manifest = JsonValue::parse(read_whole(path));
+    const JsonValue manifest = JsonValue::parse(read_whole_file(path));
     for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
   } catch (const JsonError &error) {
     throw Refusal(exit_file_error, path + ": cannot be read as a manifest: " + error.what());

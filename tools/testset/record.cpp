@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 
@@ -73,7 +74,7 @@ std::vector<TestRecord> read_records(const std::string &folder) {
     if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
     try {
       const TestRecord record =
-          read_record(JsonValue::parse(read_whole(records_folder(folder) + "/" + name)));
+          read_record(JsonValue::parse(read_whole_file(records_folder(folder) + "/" + name)));
       if (record.name + ".json" == name) records.push_back(record);
     } catch (const JsonError &) {
       // A record that does not read back is as if missing: its test is built again.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
@@ -62,7 +63,7 @@ std::string digest_or_reason(const std::string &path) {
 
 void check_sums(const std::string &folder, const std::vector<TestRecord> &records,
                 Mismatches &mismatches) {
-  if (read_whole(folder + "/SHA256SUMS") != sums_text(records))
+  if (read_whole_file(folder + "/SHA256SUMS") != sums_text(records))
     mismatches.add("SHA256SUMS: does not list the files and digests tests.json gives");
 }
 
