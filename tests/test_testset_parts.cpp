@@ -1,6 +1,7 @@
 // The test-set builder's parts, in-process: SHA-256 against sha256sum and the FIPS 180-4
 // examples, the JSON reader on the documents the tools write and on broken ones, the shell
-// words of a plan line, and the checked whole-file writes and reads.
+// words of a plan line, the checked whole-file writes and reads, and the validator's verdict
+// read from its report.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "tools/common/checked_file.h"
 #include "tools/common/json.h"
 #include "tools/common/sha256.h"
+#include "tools/common/validator_report.h"
 #include "tools/common/words.h"
 
 namespace {
@@ -206,6 +208,44 @@ TEST(CheckedFile, ReadRefusesWhatHasNoBytes) {
     EXPECT_EQ(refusal_of([&] { read_whole_file(path); }),
               (std::pair<int, std::string>{exit_file_error, path + ": " + c.error}));
   }
+}
+
+// Each row: an input and the validator's options, and the verdict, first warning and n read
+// from its report; then a validator that cannot follow its options, refused with its status.
+TEST(ValidatorReport, ReadsTheVerdictWarningsAndSummary) {
+  const ScratchDirectory directory;
+  const struct {
+    const char *name, *input;
+    std::vector<std::string> options;
+    bool valid;
+    const char *error, *warning;
+    std::int64_t n;
+  } cases[] = {
+      {"valid", "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n", {}, true, "", "", 3},
+      {"a tie", "3 3 1\n1 1 1\n1 2 4\n2 3 4\n1 3 4\n1 3 1\n", {}, true, "", "tree-not-unique", 3},
+      {"a bound",
+       "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n",
+       {"--max-n=2"},
+       false,
+       "line 1, column 1: n = 3 is above the maximum 2 given by --max-n",
+       "",
+       0},
+  };
+  for (const auto &c : cases) {
+    directory.write("in", c.input);
+    const ValidatorReport report =
+        validate_input(VALIDATOR_PATH, c.options, directory / "in", directory / "report");
+    EXPECT_EQ(report.valid, c.valid) << c.name;
+    EXPECT_EQ(report.error, c.error) << c.name;
+    EXPECT_EQ(report.warnings.empty() ? "" : report.warnings[0].kind, c.warning) << c.name;
+    if (c.valid) {
+      EXPECT_EQ(report.summary["n"].integer(), c.n) << c.name;
+    }
+  }
+  const auto refused = refusal_of(
+      [&] { validate_input(VALIDATOR_PATH, {"--max-n=x"}, directory / "in", directory / "r"); });
+  EXPECT_EQ(refused.first, exit_usage);
+  EXPECT_EQ(refused.second.compare(0, 10, "validate: "), 0) << refused.second;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include "io/fail.h"
 #include "tools/common/checked_file.h"
+#include "tools/common/child_complaint.h"
 #include "tools/common/process.h"
 #include "tools/common/sha256.h"
+#include "tools/common/validator_report.h"
 #include "tools/testset/files.h"
 
 namespace {
@@ -36,33 +38,20 @@ bool still_there(const TestRecord &old, const TestRecord &wanted, const std::str
          old.layout == wanted.layout && differing_file(folder, old).empty();
 }
 
-// Checks the validator's report against the warnings the test may draw and fills in what it
-// says of the test.
-void take_report(const ChildRun &run, const ChildExit &exit, const AllowedWarnings &allowed,
+// Checks the validator's verdict and its warnings against those the test may draw, and fills in
+// what it says of the test.
+void take_report(const ValidatorReport &report, const AllowedWarnings &allowed,
                  TestRecord &record) {
-  if (exit.status != 0 && exit.status != 1) throw Failure{complaint(run, exit)};
-  JsonValue report;
-  try {
-    report = JsonValue::parse(read_whole_file(run.standard_output));
-  } catch (const JsonError &error) {
-    throw Failure{std::string("the validator's report cannot be read: ") + error.what()};
-  }
-  if (exit.status == 1) {
-    std::string error = report["error"].string();
-    const std::string lead = "standard input: ";
-    if (error.compare(0, lead.size(), lead) == 0) error.erase(0, lead.size());
-    throw Failure{"invalid: " + error};
-  }
-  for (const JsonValue &warning : report["warnings"].array()) {
-    const std::string &kind = warning["kind"].string();
+  if (!report.valid) throw Failure{"invalid: " + report.error};
+  for (const ValidatorWarning &warning : report.warnings) {
     // The allow= word that accepts it; none for a kind this builder does not know.
-    const std::string mark = allowing_name(kind);
-    if (!allowed.allows(kind))
+    const std::string mark = allowing_name(warning.kind);
+    if (!allowed.allows(warning.kind))
       throw Failure{"warning not allowed" +
                     (mark.empty() ? std::string() : " (allow=" + mark + " accepts it)") + ": " +
-                    warning["message"].string()};
+                    warning.message};
   }
-  record.summary = report["summary"];
+  record.summary = report.summary;
   record.n = record.summary["n"].integer();
   record.m = record.summary["m"].integer();
   record.t = record.summary["t"].integer();
@@ -78,13 +67,10 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
     write_file_atomically(input, read_whole_file(test.file));
   }
 
-  ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", "", {}};
-  validate.argv.insert(validate.argv.end(), settings.bounds.begin(), settings.bounds.end());
-  validate.argv.push_back("-");
   AllowedWarnings allowed = test.allowed;
   allowed.add(settings.allowed);
-  const ChildExit validated = run_child(validate);
-  take_report(validate, validated, allowed, record);
+  take_report(validate_input(sibling_tool("validate"), settings.bounds, input, input + ".report"),
+              allowed, record);
 
   const ChildRun solve = solver_run(input, answer, settings.solve_threads);
   const auto start = std::chrono::steady_clock::now();
@@ -107,15 +93,6 @@ ChildRun solver_run(const std::string &input, const std::string &output, int thr
   ChildRun run{{sibling_tool("solver"), "-o", output, input}, "", "", "", {}};
   if (threads > 0) run.argv.push_back("--threads=" + std::to_string(threads));
   return run;
-}
-
-std::string complaint(const ChildRun &run, const ChildExit &exit) {
-  const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1) + ": ";
-  const std::string first = exit.errors.substr(0, exit.errors.find('\n'));
-  if (first.compare(0, who.size(), who) == 0) return first;
-  if (!first.empty()) return who + first;
-  return who + (exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
-                                 : "exited with status " + std::to_string(exit.status));
 }
 
 std::string work_folder(const std::string &folder) { return records_folder(folder) + "/work"; }

@@ -41,9 +41,5 @@ std::string progress_line(int done, int count, const PlannedTest &test, const Te
 ChildRun gen_run(const PlannedTest &test, const std::string &output);
 ChildRun solver_run(const std::string &input, const std::string &output, int threads = 0);
 
-// A child's complaint as one line, led by the program's name: its first line on standard
-// error, or how it ended.
-std::string complaint(const ChildRun &run, const ChildExit &exit);
-
 // The folder the tests' files are written in before they are put in place.
 std::string work_folder(const std::string &folder);

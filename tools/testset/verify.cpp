@@ -10,6 +10,7 @@
 
 #include "io/fail.h"
 #include "tools/common/checked_file.h"
+#include "tools/common/child_complaint.h"
 #include "tools/common/process.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
