@@ -2,6 +2,7 @@
 #include "tools/testset/build.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,52 @@ std::vector<TestRecord> present(const std::vector<std::optional<TestRecord>> &re
   return there;
 }
 
+// The file (device and inode) each file line of the plan copies, with its line.
+struct FileInput {
+  dev_t device;
+  ino_t inode;
+  const PlannedTest *test;
+};
+
+// Refuses, before anything is written, a build that would overwrite or remove a file a `file`
+// line copies: a DIR that is the plan's own folder, where 02.in may be both a hand-made input
+// and test 02's place.
+void keep_file_inputs(const Plan &plan, const BuildSettings &settings) {
+  std::vector<FileInput> inputs;
+  for (const PlannedTest &test : plan.tests) {
+    struct stat status;
+    if (!test.generated && stat(test.file.c_str(), &status) == 0)
+      inputs.push_back({status.st_dev, status.st_ino, &test});
+  }
+  if (inputs.empty()) return;
+  struct Touched {
+    std::string path, what;             // what happens to it
+    const PlannedTest *copy = nullptr;  // the test whose copy of its own file goes there
+  };
+  std::vector<Touched> touched;
+  for (const PlannedTest &test : plan.tests) {
+    const TestFiles files = test_files(settings.layout, test);
+    touched.push_back({files.input, "test " + test.name + "'s input goes", &test});
+    touched.push_back({files.answer, "test " + test.name + "'s answer goes"});
+  }
+  const std::size_t planned = touched.size();
+  for (const TestRecord &record : read_records(settings.folder))
+    for (const std::string &path : {record.input, record.answer})
+      if (std::none_of(touched.begin(), touched.begin() + static_cast<long>(planned),
+                       [&](const Touched &place) { return place.path == path; }))
+        touched.push_back({path, "a test made before is removed or renamed"});
+  for (const auto &[path, what, copy] : touched) {
+    struct stat status;
+    if (lstat((settings.folder + "/" + path).c_str(), &status) != 0) continue;
+    for (const FileInput &input : inputs)
+      if (input.device == status.st_dev && input.inode == status.st_ino && input.test != copy)
+        throw Refusal(exit_bad_input, plan.path + ": line " + std::to_string(input.test->line) +
+                                          ": file '" + input.test->file + "' is in " +
+                                          settings.folder + " where " + what +
+                                          ": it would be lost; keep the plan's files apart");
+  }
+}
+
 }  // namespace
 
 int default_jobs() { return usable_processors(); }
@@ -46,6 +93,7 @@ int default_jobs() { return usable_processors(); }
 std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
                                                       const BuildSettings &settings) {
   const std::string &folder = settings.folder;
+  keep_file_inputs(plan, settings);
   make_folders(records_folder(folder));
   hold_lock(lock_path(folder), true, "another build of this folder");
   for (const std::string &name : folder_names(work_folder(folder)))
@@ -61,27 +109,36 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
   };
 
   std::vector<std::optional<TestRecord>> standing(plan.tests.size());
-  for (const TestRecord &record : read_records(folder)) {
+  std::vector<TestRecord> dropped;
+  for (TestRecord &record : read_records(folder)) {
     const auto test = std::find_if(plan.tests.begin(), plan.tests.end(),
                                    [&](const PlannedTest &t) { return t.name == record.name; });
     const TestFiles files =
         test == plan.tests.end() ? TestFiles{} : test_files(settings.layout, *test);
     if (files.input == record.input && files.answer == record.answer) {
-      if (exists(folder + "/" + record.input) && exists(folder + "/" + record.answer))
+      if (exists(folder + "/" + record.input) && exists(folder + "/" + record.answer)) {
+        refresh_plan_line(folder, record, test->line);
         standing[static_cast<std::size_t>(test - plan.tests.begin())] = record;
+      }
       continue;
     }
+    dropped.push_back(record);
+  }
+  // The manifest goes first: a stop or a crash among the removals leaves it naming only what
+  // stays.
+  write_manifest(folder, layout_name(settings.layout), present(standing));
+  for (const TestRecord &record : dropped) {
+    remove_file(record_path(folder, record.name));
     for (const std::string &path : {record.input, record.answer})
       if (!planned(path)) remove_file(folder + "/" + path);
-    remove_file(record_path(folder, record.name));
   }
-  write_manifest(folder, layout_name(settings.layout), present(standing));
   return standing;
 }
 
 int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
-  std::vector<std::optional<TestRecord>> records = prepare_folder(plan, given);
+  // Before the folder is touched: a stop while tests are removed waits for the manifest.
   catch_stops();
+  std::vector<std::optional<TestRecord>> records = prepare_folder(plan, given);
   const int count = static_cast<int>(plan.tests.size());
   BuildSettings settings = given;
   if (std::min(jobs, count) > 1)
@@ -96,27 +153,55 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
     if (!failed.exchange(true))
       first_failure.emplace(status, std::string(program_name()) + ": " + message);
   };
+  // Under the lock: a built test goes in with the manifest naming it, or not at all. An older
+  // version leaves the manifest first, so that no manifest names files it did not digest.
+  auto land = [&](std::optional<TestRecord> &slot, const TestRecord &record) {
+    const auto write = [&] {
+      write_manifest(settings.folder, layout_name(settings.layout), present(records));
+    };
+    if (slot) {
+      slot.reset();
+      write();
+    }
+    try {
+      put_in_place(settings.folder, record);
+      slot = record;
+      write();
+    } catch (const Refusal &) {
+      slot.reset();
+      try {
+        take_away(settings.folder, record);
+      } catch (const Refusal &) {
+        // What cannot be removed is named by no manifest; the next build replaces it.
+      }
+      throw;
+    }
+  };
   auto work = [&] {
     for (;;) {
       const int index = next++;
       if (index >= count || failed || stop_signal != 0) return;
       const PlannedTest &test = plan.tests[static_cast<std::size_t>(index)];
-      const TestOutcome outcome = make_test(test, settings);
+      TestOutcome outcome = make_test(test, settings);
       const std::lock_guard<std::mutex> hold(finishing);
+      std::optional<TestRecord> &slot = records[static_cast<std::size_t>(index)];
       if (outcome.kind == TestOutcome::failed && stop_signal != 0) return;  // ended by the stop
+      if (outcome.kind == TestOutcome::up_to_date) slot = outcome.record;
+      if (outcome.kind == TestOutcome::built) {
+        try {
+          land(slot, outcome.record);
+        } catch (const Refusal &refusal) {
+          outcome.kind = TestOutcome::failed;
+          outcome.error = refusal.what();
+          outcome.status = refusal.status;
+        }
+        discard_work(settings.folder, test.name);
+      }
       std::string line = progress_line(++done, count, test, outcome);
       if (outcome.kind == TestOutcome::failed) {
         line += ": " + outcome.error;
-        fail_with(exit_bad_input, plan.path + ": line " + std::to_string(test.line) + " (test " +
+        fail_with(outcome.status, plan.path + ": line " + std::to_string(test.line) + " (test " +
                                       test.name + "): " + outcome.error);
-      } else {
-        records[static_cast<std::size_t>(index)] = outcome.record;
-        try {
-          if (outcome.kind == TestOutcome::built)
-            write_manifest(settings.folder, layout_name(settings.layout), present(records));
-        } catch (const Refusal &refusal) {
-          fail_with(refusal.status, refusal.what());
-        }
       }
       std::fprintf(stderr, "%s\n", printable(line).c_str());
     }

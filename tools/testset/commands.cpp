@@ -29,13 +29,23 @@ void make_one(const Plan &plan, const BuildSettings &settings, const std::string
     throw Refusal(exit_bad_input, plan.path + ": line " + line + " holds no test");
   make_folders(records_folder(settings.folder));
   hold_lock(lock_path(settings.folder), false, "a build of this folder");
-  const TestOutcome outcome = make_test(*test, settings);
+  TestOutcome outcome = make_test(*test, settings);
+  if (outcome.kind == TestOutcome::built) {
+    try {
+      put_in_place(settings.folder, outcome.record);
+    } catch (const Refusal &refusal) {
+      outcome.kind = TestOutcome::failed;
+      outcome.error = refusal.what();
+      outcome.status = refusal.status;
+    }
+    discard_work(settings.folder, test->name);
+  }
   const int index = static_cast<int>(test - plan.tests.begin()) + 1;
   const std::string progress =
       progress_line(index, static_cast<int>(plan.tests.size()), *test, outcome);
   std::fprintf(stderr, "%s\n", printable(progress).c_str());
   if (outcome.kind == TestOutcome::failed)
-    throw Refusal(exit_bad_input, std::string(program_name()) + ": " + plan.path + ": line " +
+    throw Refusal(outcome.status, std::string(program_name()) + ": " + plan.path + ": line " +
                                       line + " (test " + test->name + "): " + outcome.error);
 }
 

@@ -16,7 +16,14 @@ namespace {
 
 struct Failure {
   std::string message;
+  int status = exit_bad_input;
 };
+
+// A tool's refusal of a file or of memory is this build's too; anything else fails the test.
+int status_of(const ChildExit &exit) {
+  return exit.status == exit_file_error || exit.status == exit_no_memory ? exit.status
+                                                                         : exit_bad_input;
+}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -62,7 +69,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   if (test.generated) {
     const ChildRun make = gen_run(test, input);
     const ChildExit exit = run_child(make);
-    if (exit.status != 0) throw Failure{complaint(make, exit)};
+    if (exit.status != 0) throw Failure{complaint(make, exit), status_of(exit)};
   } else {
     write_file_atomically(input, read_whole_file(test.file));
   }
@@ -76,7 +83,7 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   const auto start = std::chrono::steady_clock::now();
   const ChildExit solved = run_child(solve);
   record.solve_seconds = seconds_since(start);
-  if (solved.status != 0) throw Failure{complaint(solve, solved)};
+  if (solved.status != 0) throw Failure{complaint(solve, solved), status_of(solved)};
   record.input_sha256 = sha256_file(input);
   record.answer_sha256 = sha256_file(answer);
 }
@@ -116,10 +123,12 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     const std::string record_file = record_path(settings.folder, test.name);
     if (!settings.force && exists(record_file)) {
       try {
-        const TestRecord old = read_record(JsonValue::parse(read_whole_file(record_file)));
+        TestRecord old = read_record(JsonValue::parse(read_whole_file(record_file)));
         if (still_there(old, record, settings.folder)) {
+          refresh_plan_line(settings.folder, old, test.line);
           outcome.kind = TestOutcome::up_to_date;
           record = old;
+          outcome.seconds = seconds_since(start);
           return outcome;
         }
       } catch (const JsonError &) {
@@ -128,27 +137,47 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     }
     make_folders(work_folder(settings.folder));
     make_files(test, settings, record, work + ".in", work + ".ans");
-    make_folders(folder_of(settings.folder + "/" + files.input));
-    move_into_place(work + ".in", settings.folder + "/" + files.input);
-    move_into_place(work + ".ans", settings.folder + "/" + files.answer);
-    write_file_atomically(record_file, record_json(record));
+    // The record is written here too, so that a full disk shows before anything is replaced.
+    write_file_atomically(work + ".json", record_json(record));
     outcome.kind = TestOutcome::built;
   } catch (const Failure &failure) {
     outcome.error = failure.message;
+    outcome.status = failure.status;
   } catch (const Refusal &refusal) {
     outcome.error = refusal.what();
+    outcome.status = refusal.status;
   } catch (const JsonError &error) {
     outcome.error = std::string("the validator's report: ") + error.what();
   }
-  for (const char *suffix : {".in", ".ans", ".in.report"}) {
+  if (outcome.kind == TestOutcome::failed) discard_work(settings.folder, test.name);
+  outcome.seconds = seconds_since(start);
+  return outcome;
+}
+
+void put_in_place(const std::string &folder, const TestRecord &record) {
+  const std::string work = work_folder(folder) + "/" + record.name;
+  make_folders(folder_of(folder + "/" + record.input));
+  make_folders(folder_of(folder + "/" + record.answer));
+  move_into_place(work + ".in", folder + "/" + record.input);
+  move_into_place(work + ".ans", folder + "/" + record.answer);
+  move_into_place(work + ".json", record_path(folder, record.name));
+}
+
+void take_away(const std::string &folder, const TestRecord &record) {
+  remove_file(record_path(folder, record.name));
+  remove_file(folder + "/" + record.input);
+  remove_file(folder + "/" + record.answer);
+}
+
+void discard_work(const std::string &folder, const std::string &name) {
+  const std::string work = work_folder(folder) + "/" + name;
+  for (const char *suffix : {".in", ".ans", ".json", ".in.report"}) {
     try {
       remove_file(work + suffix);
     } catch (const Refusal &) {
       // What cannot be removed stays in the work folder, which no manifest names.
     }
   }
-  outcome.seconds = seconds_since(start);
-  return outcome;
 }
 
 std::string progress_line(int done, int count, const PlannedTest &test,

@@ -25,9 +25,13 @@ void write_manifest(const std::string &folder, const std::string &layout,
   tests += "\n]}\n";
   // A manifest that says the same stays untouched, so that a build with nothing to do writes
   // nothing.
+  // Both are written in full before either is replaced, so that a full disk leaves the two as
+  // they were, agreeing.
+  std::vector<std::pair<std::string, std::string>> changed;
   for (auto [name, text] : {std::pair{"/SHA256SUMS", &sums}, {"/tests.json", &tests}})
     if (!exists(folder + name) || read_whole_file(folder + name) != *text)
-      write_file_atomically(folder + name, *text);
+      changed.push_back({folder + name, *text});
+  write_files_atomically(changed);
 }
 
 std::vector<TestRecord> read_manifest(const std::string &folder) {

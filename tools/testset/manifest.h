@@ -11,7 +11,8 @@
 // SHA256SUMS's text for `records`: each input, then its answer, as `sha256sum` writes them.
 std::string sums_text(const std::vector<TestRecord> &records);
 
-// Writes both files through temporary names: SHA256SUMS as `sha256sum -c` reads it, over the
+// Writes both files, each in full before either replaces the old one: SHA256SUMS as
+// `sha256sum -c` reads it, over the
 // inputs and answers only; tests.json as one object {"version", "layout", "tests": [...]}.
 void write_manifest(const std::string &folder, const std::string &layout,
                     const std::vector<TestRecord> &records);

@@ -27,8 +27,13 @@ struct TestRecord {
 std::string entry_json(const TestRecord &record);
 // The record file's text: the entry with the layout, the version and the key.
 std::string record_json(const TestRecord &record);
-// A record or an entry read back; JsonError when a field is missing or of another kind.
+// A record or an entry read back; JsonError when a field is missing or of another kind, or
+// when it names a file outside the test set's folder (records come with sets from others).
 TestRecord read_record(const JsonValue &value);
+
+// Gives `record` its test's line in the plan now, rewriting its record file in `folder` when
+// the line moved (a comment or blank line added above it).
+void refresh_plan_line(const std::string &folder, TestRecord &record, int line);
 
 // The first of the test's files, its input and then its answer, that is missing from `folder` or
 // differs from the digest the record gives; empty when both match.
@@ -41,5 +46,6 @@ std::string record_path(const std::string &folder, const std::string &name);
 // The lock a build holds alone and each make-one shares.
 std::string lock_path(const std::string &folder);
 
-// Every record file in `folder` that reads back, in plan order; those that do not are skipped.
+// Every record file in `folder` that reads back, in the order of their names (the plan's);
+// those that do not are skipped.
 std::vector<TestRecord> read_records(const std::string &folder);

@@ -1,0 +1,191 @@
+// The test-set builder when things go wrong around it: a plan line moved by a comment, a stop in
+// the first milliseconds of a build that drops tests, a full disk at every point of a rebuild
+// (on a small tmpfs, where the tests may mount one), DIR the plan's own folder, and records
+// from others that name files outside the set.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support.h"
+#include "tests/testset_workshop.h"
+
+namespace {
+
+// A plan of `count` tiny generated tests.
+std::string tiny_tests(int count) {
+  std::string plan;
+  for (int i = 1; i <= count; ++i) plan += "gen --n=4 --t=2 --seed=" + std::to_string(i) + "\n";
+  return plan;
+}
+
+// The manifest agrees with itself and with the files: SHA256SUMS passes `sha256sum -c` and
+// lists exactly the files tests.json gives.
+void expect_consistent(const std::string &root, const std::string &context) {
+  std::ifstream sums(root + "/SHA256SUMS");
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(sums, line);) listed.push_back(line.substr(66));
+  // sha256sum refuses a list with no line: an empty set, which a stop may leave.
+  const ProcessRun check = run_program("/usr/bin/sha256sum", {"--quiet", "-c", "SHA256SUMS"}, root);
+  if (!listed.empty()) {
+    EXPECT_EQ(check.status, 0) << context << ": " << check.out << check.error;
+  }
+  std::vector<std::string> named;
+  const JsonValue document = manifest(root);
+  for (const JsonValue &test : document["tests"].array())
+    named.insert(named.end(), {test["input"].string(), test["answer"].string()});
+  EXPECT_EQ(listed, named) << context;
+}
+
+// Moving every test down a line leaves nothing to make, and the manifest, verify and the
+// gathered manifest all see the new lines.
+TEST(TestsetFaults, MovedPlanLinesAreRefreshed) {
+  const Workshop shop(every_kind);
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  shop.directory.write("plan.txt", "# a comment above them all\n" + every_kind);
+  const ProcessRun again = shop.run({"build", "plan.txt", "out"});
+  ASSERT_EQ(again.status, 0) << again.error;
+  EXPECT_EQ(again.error.find(" ok "), std::string::npos) << again.error;
+  const int lines[] = {3, 5, 6, 7, 8};
+  const auto check_lines = [&](const char *when) {
+    const JsonValue document = manifest(shop.directory / "out");
+    const std::vector<JsonValue> &tests = document["tests"].array();
+    ASSERT_EQ(tests.size(), 5u) << when;
+    for (std::size_t i = 0; i < tests.size(); ++i)
+      EXPECT_EQ(tests[i]["plan_line"].integer(), lines[i]) << when << " " << i;
+  };
+  check_lines("built");
+  const ProcessRun verify = shop.run({"verify", "--plan=plan.txt", "out"});
+  EXPECT_EQ(verify.status, 0) << verify.out;
+  ASSERT_EQ(shop.run({"manifest", "out"}).status, 0);
+  check_lines("gathered");
+}
+
+// A build that drops tests (a shorter plan, then another layout), stopped by SIGTERM at once or
+// within its first milliseconds, leaves a manifest that names only files that are there.
+TEST(TestsetFaults, AnEarlyStopLeavesAConsistentManifest) {
+  const Workshop shop(tiny_tests(30));
+  shop.directory.write("short.txt", tiny_tests(3));
+  const std::string root = shop.directory / "out";
+  for (int delay = 0; delay <= 20; delay += 2) {
+    const bool kattis = delay % 4 == 2;
+    ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0) << delay;
+    const pid_t build = start_quietly(TESTSET_PATH,
+                                      {"build", kattis ? "--layout=kattis" : "--layout=plain",
+                                       kattis ? "plan.txt" : "short.txt", "out"},
+                                      shop.directory.path());
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    kill(build, SIGTERM);
+    int status = 0;
+    waitpid(build, &status, 0);
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << delay << ": " << status;
+    expect_consistent(root, "stopped after " + std::to_string(delay) + " ms");
+  }
+}
+
+// A rebuild of every test onto a disk with less and less room: at each point the build either
+// finishes or fails with status 2, and the set stays whole; verify passes once the room is back.
+TEST(TestsetFaults, AFullDiskLeavesWholeTests) {
+  if (run_program("/usr/bin/unshare", {"-rm", "/bin/true"}, "/").status != 0)
+    GTEST_SKIP() << "no mount namespace for a small tmpfs here";
+  const Workshop shop(tiny_tests(6));
+  // In a mount namespace of its own: a 256 KiB tmpfs, a build on it, then for each amount of
+  // room left a forced rebuild, the room given back and the set verified.
+  const std::string script =
+      "set -u\n"
+      "mount -t tmpfs -o size=256k tmpfs disk || exit 99\n"
+      "'" TESTSET_PATH
+      "' build -j1 plan.txt disk/out >/dev/null 2>&1 || exit 98\n"
+      "for pages in 0 1 2 3 4 5 6 7 8 9 10 11 12 14 16 20 24 28 32 40; do\n"
+      "  room=$(df -B1 --output=avail disk | tail -1)\n"
+      "  head -c $((room - pages * 4096)) /dev/zero > disk/filler 2>/dev/null\n"
+      "  '" TESTSET_PATH
+      "' build -j2 --force plan.txt disk/out >/dev/null 2>disk/../error\n"
+      "  status=$?\n"
+      "  rm -f disk/filler\n"
+      "  echo \"$pages $status $(tail -1 error)\"\n"
+      "  '" TESTSET_PATH
+      "' verify disk/out | sed \"s/^/$pages /\"\n"
+      "done\n";
+  fs::create_directory(shop.directory / "disk");
+  const ProcessRun run =
+      run_program("/usr/bin/unshare", {"-rm", "/bin/sh", "-c", script}, shop.directory.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.error;
+  std::istringstream lines(run.out);
+  int builds = 0, full = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string pages, second;
+    words >> pages >> second;
+    if (second == "disk/out:") {
+      EXPECT_NE(line.find(": all "), std::string::npos) << line;
+      continue;
+    }
+    ++builds;
+    full += second == "2";
+    EXPECT_TRUE(second == "0" || second == "2") << line;
+    if (second == "2") {
+      EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(builds, 20) << run.out;
+  EXPECT_GT(full, 0) << run.out;
+}
+
+// A plan whose folder is DIR: a file line's 02.in is where test 02's input would go. The build is
+// refused before anything is written; a file line copying itself as its own test is fine.
+TEST(TestsetFaults, KeepsThePlansOwnFiles) {
+  const Workshop shop("file 02.in\ngen --n=5 --seed=1\n");
+  shop.directory.write("02.in", worked);
+  const ProcessRun refused = shop.run({"build", "plan.txt", "."});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.error,
+            "plan.txt: line 1: file '02.in' is in . where test 02's input goes: it would be lost; "
+            "keep the plan's files apart\n");
+  EXPECT_EQ(shop.directory.read("02.in"), worked);
+  EXPECT_FALSE(fs::exists(shop.directory / ".testset"));
+
+  const Workshop own("file 01.in\ngen --n=5 --seed=1\n");
+  own.directory.write("01.in", worked);
+  ASSERT_EQ(own.run({"build", "plan.txt", "."}).status, 0);
+  ASSERT_EQ(own.run({"build", "plan.txt", "."}).status, 0);
+  EXPECT_EQ(own.directory.read("01.in"), worked);
+  // A shorter plan would remove test 02's input, now named by a file line.
+  own.directory.write("plan.txt", "file 02.in\n");
+  const ProcessRun removal = own.run({"build", "plan.txt", "."});
+  EXPECT_EQ(removal.status, 1);
+  EXPECT_NE(removal.error.find("where a test made before is removed or renamed"), std::string::npos)
+      << removal.error;
+}
+
+// A record or a manifest naming a file outside the set is refused: a build leaves the file
+// alone, and verify refuses the manifest.
+TEST(TestsetFaults, RecordsNamingOutsideFilesAreRefused) {
+  const Workshop shop("gen --n=5 --seed=1\ngen --n=6 --seed=2\n");
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  fs::create_directory(shop.directory / "victim");
+  shop.directory.write("victim/keep.txt", "mine");
+  for (const char *name : {"out/.testset/02.json", "out/tests.json"}) {
+    std::string text = shop.directory.read(name);
+    text.replace(text.find("\"02.in\""), 7, "\"../victim/keep.txt\"");
+    shop.directory.write(name, text);
+  }
+  const ProcessRun verify = shop.run({"verify", "out"});
+  EXPECT_EQ(verify.status, 2);
+  EXPECT_NE(verify.error.find("'../victim/keep.txt' is outside the test set's folder"),
+            std::string::npos)
+      << verify.error;
+  shop.directory.write("plan.txt", "gen --n=5 --seed=1\n");
+  ASSERT_EQ(shop.run({"build", "--layout=kattis", "plan.txt", "out"}).status, 0);
+  EXPECT_EQ(shop.directory.read("victim/keep.txt"), "mine");
+  expect_consistent(shop.directory / "out", "kattis");
+}
+
+}  // namespace
