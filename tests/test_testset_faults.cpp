@@ -90,27 +90,26 @@ TEST(TestsetFaults, AnEarlyStopLeavesAConsistentManifest) {
   }
 }
 
-// A rebuild of every test onto a disk with less and less room: at each point the build either
-// finishes or fails with status 2, and the set stays whole; verify passes once the room is back.
+// A set of 6 tests grown to 20 on a disk with less and less room: at each point the build
+// either finishes or fails with status 2 (at gen, the validator, the solver, a record or the
+// manifest), and the set stays whole: verify passes once the room is back.
 TEST(TestsetFaults, AFullDiskLeavesWholeTests) {
   if (run_program("/usr/bin/unshare", {"-rm", "/bin/true"}, "/").status != 0)
     GTEST_SKIP() << "no mount namespace for a small tmpfs here";
   const Workshop shop(tiny_tests(6));
-  // In a mount namespace of its own: a 256 KiB tmpfs, a build on it, then for each amount of
-  // room left a forced rebuild, the room given back and the set verified.
+  shop.directory.write("more.txt", tiny_tests(20));
+  // In a mount namespace of its own, on a 256 KiB tmpfs.
   const std::string script =
-      "set -u\n"
       "mount -t tmpfs -o size=256k tmpfs disk || exit 99\n"
-      "'" TESTSET_PATH
+      "for pages in $(seq 0 30); do\n"
+      "  '" TESTSET_PATH
       "' build -j1 plan.txt disk/out >/dev/null 2>&1 || exit 98\n"
-      "for pages in 0 1 2 3 4 5 6 7 8 9 10 11 12 14 16 20 24 28 32 40; do\n"
       "  room=$(df -B1 --output=avail disk | tail -1)\n"
       "  head -c $((room - pages * 4096)) /dev/zero > disk/filler 2>/dev/null\n"
       "  '" TESTSET_PATH
-      "' build -j2 --force plan.txt disk/out >/dev/null 2>disk/../error\n"
-      "  status=$?\n"
+      "' build -j1 more.txt disk/out >/dev/null 2>error\n"
+      "  echo \"$pages $? $(tail -1 error)\"\n"
       "  rm -f disk/filler\n"
-      "  echo \"$pages $status $(tail -1 error)\"\n"
       "  '" TESTSET_PATH
       "' verify disk/out | sed \"s/^/$pages /\"\n"
       "done\n";
@@ -128,15 +127,18 @@ TEST(TestsetFaults, AFullDiskLeavesWholeTests) {
       EXPECT_NE(line.find(": all "), std::string::npos) << line;
       continue;
     }
+    if (second != "0" && second != "2") {
+      ADD_FAILURE() << line;
+      continue;
+    }
     ++builds;
-    full += second == "2";
-    EXPECT_TRUE(second == "0" || second == "2") << line;
     if (second == "2") {
+      ++full;
       EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
     }
   }
-  EXPECT_EQ(builds, 20) << run.out;
-  EXPECT_GT(full, 0) << run.out;
+  EXPECT_EQ(builds, 31) << run.out;
+  EXPECT_GT(full, 15) << run.out;
 }
 
 // A plan whose folder is DIR: a file line's 02.in is where test 02's input would go. The build is
