@@ -174,7 +174,7 @@ TEST(Testset, RefusesCommandLines) {
       {{"verify", "--expect=ok", "out"}, "--expect applies to run"},
       {{"run", "--force", "out", "--", "/bin/true"},
        "--force applies to build, commands and make-one"},
-      {{"build", "--plan=plan.txt", "plan.txt", "out"}, "--plan applies to verify"},
+      {{"build", "--plan=plan.txt", "plan.txt", "out"}, "--plan applies to verify and manifest"},
       {{"manifest", "--force", "out"}, "--force applies to build, commands and make-one"},
       {{"build", "--layout=domjudge", "plan.txt", "out"},
        "unknown layout 'domjudge' (layouts: plain, kattis, polygon)"},

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -188,6 +190,87 @@ TEST(TestsetFaults, RecordsNamingOutsideFilesAreRefused) {
   ASSERT_EQ(shop.run({"build", "--layout=kattis", "plan.txt", "out"}).status, 0);
   EXPECT_EQ(shop.directory.read("victim/keep.txt"), "mine");
   expect_consistent(shop.directory / "out", "kattis");
+}
+
+// verify names every file no test owns and fails; build says so too, and takes away what a
+// Kattis build wrote once the layout changes.
+TEST(TestsetFaults, StraysAreNamed) {
+  const Workshop shop("sample gen --n=5 --seed=1\ngen --n=6 --seed=2\n");
+  ASSERT_EQ(shop.run({"build", "--layout=kattis", "plan.txt", "out"}).status, 0);
+  shop.directory.write("out/data/secret/07.in", worked);
+  shop.directory.write("out/problem_statement.tex", "the setter's own");
+  ProcessRun verify = shop.run({"verify", "out"});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_NE(verify.out.find("data/secret/07.in: no test owns it\n"), std::string::npos)
+      << verify.out;
+  EXPECT_EQ(verify.out.find("problem_statement"), std::string::npos) << verify.out;
+  const ProcessRun again = shop.run({"build", "--layout=kattis", "plan.txt", "out"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.error.find("testset: out/data/secret/07.in: no test owns it"), std::string::npos)
+      << again.error;
+
+  fs::remove(shop.directory / "out/data/secret/07.in");
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  for (const char *gone : {"data", "input_validators", "output_validators", "problem.yaml"})
+    EXPECT_FALSE(fs::exists(shop.directory / ("out/" + std::string(gone)))) << gone;
+  EXPECT_TRUE(fs::exists(shop.directory / "out/problem_statement.tex"));
+  shop.directory.write("out/07.ans", "1\n2");
+  // A temporary file a crash left is the builder's own: it goes without a word.
+  shop.directory.write("out/.tests.json.tmp-Ab3dEf", "{");
+  verify = shop.run({"verify", "out"});
+  EXPECT_EQ(verify.status, 1);
+  // In the plain layout, every file of the folder is the set's.
+  for (const char *stray : {"07.ans", ".tests.json.tmp-Ab3dEf", "problem_statement.tex"})
+    EXPECT_NE(verify.out.find(std::string(stray) + ": no test owns it\n"), std::string::npos)
+        << verify.out;
+  const ProcessRun tidied = shop.run({"build", "plan.txt", "out"});
+  EXPECT_EQ(tidied.error.find("tmp-Ab3dEf"), std::string::npos) << tidied.error;
+  EXPECT_FALSE(fs::exists(shop.directory / "out/.tests.json.tmp-Ab3dEf"));
+  // The plan and its file inputs in the folder are the set's, given the plan.
+  const Workshop here("file 'hand made/worked.in'\n");
+  ASSERT_EQ(here.run({"build", "plan.txt", "."}).status, 0);
+  const ProcessRun planned = here.run({"verify", "--plan=plan.txt", "."});
+  EXPECT_EQ(planned.status, 0) << planned.out;
+}
+
+// A test never made, as when one command of `commands` was not run, is named by `manifest
+// --plan`, with status 1.
+TEST(TestsetFaults, ManifestNamesTestsNeverMade) {
+  const Workshop shop(tiny_tests(3));
+  const ProcessRun commands = shop.run({"commands", "plan.txt", "spread"});
+  ASSERT_EQ(commands.status, 0) << commands.error;
+  std::istringstream lines(commands.out);
+  std::string first, second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  for (const std::string &command : {first, second})
+    ASSERT_EQ(run_program("/bin/sh", {"-c", command}, shop.directory.path()).status, 0);
+  EXPECT_EQ(shop.run({"manifest", "spread"}).status, 0);
+  const ProcessRun gathered = shop.run({"manifest", "--plan=plan.txt", "spread"});
+  EXPECT_EQ(gathered.status, 1);
+  EXPECT_EQ(gathered.error,
+            "testset: plan.txt: line 3 (test 03): missing: no record of it was taken\n");
+}
+
+// Folders whose names a shell or an option reader would take apart: a line end, quotes and
+// blanks, a leading '-'. Each command stays one line, and xargs runs them as the README shows.
+TEST(TestsetFaults, AwkwardFolderNamesBuildAndSpread) {
+  if (access("/usr/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash for $'...' quoting";
+  const Workshop shop(tiny_tests(2));
+  for (const std::string folder : {"two\nlines", "it's a \"set\"", "-d"}) {
+    const ProcessRun built = shop.run({"build", "--", "plan.txt", folder + " built"});
+    EXPECT_EQ(built.status, 0) << built.error;
+    const ProcessRun commands = shop.run({"commands", "--", "plan.txt", folder});
+    ASSERT_EQ(commands.status, 0) << commands.error;
+    EXPECT_EQ(std::count(commands.out.begin(), commands.out.end(), '\n'), 2) << commands.out;
+    const ProcessRun spread =
+        run_program("/usr/bin/xargs", {"-d", "\\n", "-P2", "-I{}", "bash", "-c", "{}"},
+                    shop.directory.path(), commands.out);
+    EXPECT_EQ(spread.status, 0) << spread.error;
+    const ProcessRun gathered = shop.run({"manifest", "--", folder});
+    EXPECT_EQ(gathered.status, 0) << gathered.error;
+    expect_consistent(shop.directory / folder, folder);
+  }
 }
 
 }  // namespace

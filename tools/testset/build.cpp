@@ -16,6 +16,7 @@
 #include "tools/common/process.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"
+#include "tools/testset/strays.h"
 
 namespace {
 
@@ -86,6 +87,24 @@ void keep_file_inputs(const Plan &plan, const BuildSettings &settings) {
   }
 }
 
+// Removes what a crash left of the file layer's temporaries, and names every other file in the
+// folder that no test owns.
+void tidy_strays(const Plan &plan, const BuildSettings &settings,
+                 const std::vector<TestRecord> &records) {
+  std::vector<std::string> kept = {plan.path};
+  for (const PlannedTest &test : plan.tests)
+    if (!test.generated) kept.push_back(test.file);
+  for (const std::string &path : stray_files(settings.folder, settings.layout, records, kept)) {
+    if (is_left_temporary(path))
+      remove_file(settings.folder + "/" + path);
+    else
+      std::fprintf(stderr, "%s\n",
+                   printable(std::string(program_name()) + ": " + settings.folder + "/" + path +
+                             ": no test owns it; a judge may take it for one")
+                       .c_str());
+  }
+}
+
 }  // namespace
 
 int default_jobs() { return usable_processors(); }
@@ -130,7 +149,10 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
   for (const TestRecord &record : dropped) {
     remove_file(record_path(folder, record.name));
     for (const std::string &path : {record.input, record.answer})
-      if (!planned(path)) remove_file(folder + "/" + path);
+      if (!planned(path)) {
+        remove_file(folder + "/" + path);
+        remove_empty_folders(folder, path);
+      }
   }
   return standing;
 }
@@ -220,6 +242,7 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
     raise(signal);
   }
   if (first_failure) throw *first_failure;
+  tidy_strays(plan, settings, present(records));
   print_strength(stdout, present(records));
   return 0;
 }

@@ -44,6 +44,13 @@ void remove_file(const std::string &path) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) refuse(path, "cannot be removed");
 }
 
+void remove_empty_folders(const std::string &folder, const std::string &path) {
+  // rmdir refuses a folder that is not empty: what stays there is someone's.
+  for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = path.rfind('/', slash - 1))
+    if (rmdir((folder + "/" + path.substr(0, slash)).c_str()) != 0) return;
+}
+
 std::vector<std::string> folder_names(const std::string &path) {
   std::vector<std::string> names;
   DIR *folder = opendir(path.c_str());

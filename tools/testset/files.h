@@ -13,6 +13,8 @@ void make_folders(const std::string &path);
 void move_into_place(const std::string &from, const std::string &to);
 // Removes `path` when it is there.
 void remove_file(const std::string &path);
+// Removes each folder above `path` (relative to `folder`) that is empty, from the deepest up.
+void remove_empty_folders(const std::string &folder, const std::string &path);
 // The names in folder `path`, sorted; none when it is not there.
 std::vector<std::string> folder_names(const std::string &path);
 // Locks the file `path` (created when missing) for the rest of the process: one holder when

@@ -97,8 +97,10 @@ ChildRun gen_run(const PlannedTest &test, const std::string &output) {
 }
 
 ChildRun solver_run(const std::string &input, const std::string &output, int threads) {
-  ChildRun run{{sibling_tool("solver"), "-o", output, input}, "", "", "", {}};
+  ChildRun run{{sibling_tool("solver"), "-o", output}, "", "", "", {}};
   if (threads > 0) run.argv.push_back("--threads=" + std::to_string(threads));
+  // A folder named "-d..." is a path, not an option.
+  run.argv.insert(run.argv.end(), {"--", input});
   return run;
 }
 

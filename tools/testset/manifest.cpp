@@ -34,16 +34,40 @@ void write_manifest(const std::string &folder, const std::string &layout,
   write_files_atomically(changed);
 }
 
+namespace {
+
+[[noreturn]] void refuse_manifest(const std::string &folder, const JsonError &error) {
+  throw Refusal(exit_file_error,
+                folder + "/tests.json: cannot be read as a manifest: " + error.what());
+}
+
+JsonValue manifest_document(const std::string &folder) {
+  try {
+    return JsonValue::parse(read_whole_file(folder + "/tests.json"));
+  } catch (const JsonError &error) {
+    refuse_manifest(folder, error);
+  }
+}
+
+}  // namespace
+
 std::vector<TestRecord> read_manifest(const std::string &folder) {
-  const std::string path = folder + "/tests.json";
+  const JsonValue manifest = manifest_document(folder);
   std::vector<TestRecord> records;
   try {
-    const JsonValue manifest = JsonValue::parse(read_whole_file(path));
     for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
   } catch (const JsonError &error) {
-    throw Refusal(exit_file_error, path + ": cannot be read as a manifest: " + error.what());
+    refuse_manifest(folder, error);
   }
   return records;
+}
+
+std::string read_manifest_layout(const std::string &folder) {
+  try {
+    return manifest_document(folder)["layout"].string();
+  } catch (const JsonError &error) {
+    refuse_manifest(folder, error);
+  }
 }
 
 namespace {

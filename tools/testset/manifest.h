@@ -21,6 +21,9 @@ void write_manifest(const std::string &folder, const std::string &layout,
 // read or is not a manifest.
 std::vector<TestRecord> read_manifest(const std::string &folder);
 
+// The layout FOLDER/tests.json names, refused as read_manifest refuses.
+std::string read_manifest_layout(const std::string &folder);
+
 // One row per test: its sizes, the tree's height and heavy chains, chain segments and path
 // vertices per operation, the bounds it reaches, the solve time and its source.
 void print_strength(std::FILE *out, const std::vector<TestRecord> &records);

@@ -18,6 +18,7 @@
 #include "tools/testset/manifest.h"
 #include "tools/testset/plan.h"
 #include "tools/testset/record.h"
+#include "tools/testset/strays.h"
 
 namespace {
 
@@ -119,6 +120,21 @@ void check_plan(const std::string &plan_path, const std::vector<TestRecord> &rec
                    std::to_string(plan.tests.size()));
 }
 
+// Every file no test owns; the plan's own files are kept when it is given.
+void check_strays(const std::string &folder, const std::vector<TestRecord> &records,
+                  const std::string &plan_path, Mismatches &mismatches) {
+  Layout layout = Layout::plain;
+  read_layout(read_manifest_layout(folder), layout);
+  std::vector<std::string> kept;
+  if (!plan_path.empty()) {
+    kept.push_back(plan_path);
+    for (const PlannedTest &test : read_plan(plan_path).tests)
+      if (!test.generated) kept.push_back(test.file);
+  }
+  for (const std::string &path : stray_files(folder, layout, records, kept))
+    mismatches.add(path + ": no test owns it");
+}
+
 }  // namespace
 
 int verify_tests(const std::string &folder, const std::string &plan_path) {
@@ -128,6 +144,7 @@ int verify_tests(const std::string &folder, const std::string &plan_path) {
   check_sums(folder, records, mismatches);
   for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
   if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
+  check_strays(folder, records, plan_path, mismatches);
   if (mismatches.total() == 0) {
     std::printf("%s: all %zu tests match\n", printable(folder).c_str(), records.size());
     return 0;
