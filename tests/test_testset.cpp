@@ -184,6 +184,7 @@ TEST(Testset, RefusesCommandLines) {
        "--allow takes unique, wrap or unique,wrap, not ',wrap'"},
       {{"build", "--max-n=0", "plan.txt", "out"},
        "option '--max-n' needs a whole number from 1 to 9223372036854775807, not '0'"},
+      {{"build", "--vmin=5", "--vmax=1", "plan.txt", "out"}, "--vmin=5 is above --vmax=1"},
       {{"build", "--jobs=0", "plan.txt", "out"},
        "option '--jobs' needs a whole number from 1 to 1024, not '0'"},
   };

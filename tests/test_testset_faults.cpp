@@ -1,7 +1,8 @@
 // The test-set builder when things go wrong around it: a plan line moved by a comment, a stop in
-// the first milliseconds of a build that drops tests, a full disk at every point of a rebuild
+// the first milliseconds of a build that drops tests, a full disk at every point of a growing set
 // (on a small tmpfs, where the tests may mount one), DIR the plan's own folder, and records
-// from others that name files outside the set.
+// from others that name files outside the set; strays, awkward folder names, tests never made,
+// and a plan grown past 99 tests.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -271,6 +272,23 @@ TEST(TestsetFaults, AwkwardFolderNamesBuildAndSpread) {
     EXPECT_EQ(gathered.status, 0) << gathered.error;
     expect_consistent(shop.directory / folder, folder);
   }
+}
+
+// A 100th test renames 01..99 to 001..099 without making any of them again.
+TEST(TestsetFaults, AHundredthTestRenamesWithoutRemaking) {
+  const Workshop shop(tiny_tests(99));
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  shop.directory.write("plan.txt", tiny_tests(100));
+  const ProcessRun grown = shop.run({"build", "plan.txt", "out"});
+  ASSERT_EQ(grown.status, 0) << grown.error;
+  EXPECT_EQ(std::count(grown.error.begin(), grown.error.end(), '\n'), 100) << grown.error;
+  EXPECT_NE(grown.error.find("] 100 gen --n=4 --t=2 --seed=100 ... ok "), std::string::npos);
+  EXPECT_EQ(grown.error.find(" ok ", grown.error.find(" ok ") + 1), std::string::npos)
+      << grown.error;
+  EXPECT_FALSE(fs::exists(shop.directory / "out/01.in"));
+  EXPECT_EQ(shop.directory.read("out/007.in"), generate("--n=4 --t=2 --seed=7"));
+  const ProcessRun verify = shop.run({"verify", "--plan=plan.txt", "out"});
+  EXPECT_EQ(verify.status, 0) << verify.out;
 }
 
 }  // namespace

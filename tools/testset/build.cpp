@@ -13,6 +13,7 @@
 #include "io/fail.h"
 #include "io/options.h"
 #include "io/processors.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"
@@ -129,6 +130,7 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
 
   std::vector<std::optional<TestRecord>> standing(plan.tests.size());
   std::vector<TestRecord> dropped;
+  std::vector<std::pair<TestRecord, std::size_t>> renamed;  // with the index of its test now
   for (TestRecord &record : read_records(folder)) {
     const auto test = std::find_if(plan.tests.begin(), plan.tests.end(),
                                    [&](const PlannedTest &t) { return t.name == record.name; });
@@ -141,7 +143,15 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
       }
       continue;
     }
-    dropped.push_back(record);
+    const auto renumbered =
+        std::find_if(plan.tests.begin(), plan.tests.end(), [&](const PlannedTest &t) {
+          return test_number(t.name) == test_number(record.name) && t.source() == record.source;
+        });
+    if (test == plan.tests.end() && renumbered != plan.tests.end() &&
+        record.layout == layout_name(settings.layout))
+      renamed.push_back({record, static_cast<std::size_t>(renumbered - plan.tests.begin())});
+    else
+      dropped.push_back(record);
   }
   // The manifest goes first: a stop or a crash among the removals leaves it naming only what
   // stays.
@@ -154,6 +164,29 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
         remove_empty_folders(folder, path);
       }
   }
+  // A plan grown past 99 tests renames 01 to 001: the files move, and nothing is made again.
+  for (const auto &[record, index] : renamed) {
+    const PlannedTest &test = plan.tests[index];
+    remove_file(record_path(folder, record.name));
+    if (!differing_file(folder, record).empty()) {
+      remove_file(folder + "/" + record.input);
+      remove_file(folder + "/" + record.answer);
+      continue;
+    }
+    TestRecord moved = record;
+    moved.name = test.name;
+    moved.plan_line = test.line;
+    const TestFiles files = test_files(settings.layout, test);
+    moved.input = files.input;
+    moved.answer = files.answer;
+    for (const std::string &path : {moved.input, moved.answer})
+      make_folders(folder_of(folder + "/" + path));
+    move_into_place(folder + "/" + record.input, folder + "/" + moved.input);
+    move_into_place(folder + "/" + record.answer, folder + "/" + moved.answer);
+    write_file_atomically(record_path(folder, moved.name), record_json(moved));
+    standing[index] = moved;
+  }
+  if (!renamed.empty()) write_manifest(folder, layout_name(settings.layout), present(standing));
   return standing;
 }
 

@@ -105,6 +105,8 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
       words.push_back(settings.bounds.back());
     }
   }
+  // A range no input can meet would fail every test: refused, as the validator refuses it.
+  for (const RangeOptions *range : range_options) read_range(line, *range);
   return words;
 }
 

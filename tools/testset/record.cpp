@@ -30,10 +30,7 @@ bool inside(const std::string &path) {
 // Plan order: the names are numbers, of one width within a plan but perhaps of two widths while
 // a longer plan renames its tests.
 bool before(const TestRecord &a, const TestRecord &b) {
-  const auto number = [](const std::string &name) {
-    return name.substr(std::min(name.find_first_not_of('0'), name.size()));
-  };
-  const std::string x = number(a.name), y = number(b.name);
+  const std::string x = test_number(a.name), y = test_number(b.name);
   if (x.size() != y.size()) return x.size() < y.size();
   return x != y ? x < y : a.name < b.name;
 }
@@ -85,6 +82,10 @@ TestRecord read_record(const JsonValue &value) {
        {std::pair{&record.layout, "layout"}, {&record.version, "version"}, {&record.key, "key"}})
     if (const JsonValue *found = value.find(name)) *field = found->string();
   return record;
+}
+
+std::string test_number(const std::string &name) {
+  return name.substr(std::min(name.find_first_not_of('0'), name.size()));
 }
 
 std::string records_folder(const std::string &folder) { return folder + "/.testset"; }

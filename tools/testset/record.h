@@ -39,6 +39,9 @@ void refresh_plan_line(const std::string &folder, TestRecord &record, int line);
 // differs from the digest the record gives; empty when both match.
 std::string differing_file(const std::string &folder, const TestRecord &record);
 
+// A test's name without its leading zeros: "007" is "07" renamed when a plan grows past 99.
+std::string test_number(const std::string &name);
+
 // The folder of the records, and one test's record file.
 std::string records_folder(const std::string &folder);
 std::string record_path(const std::string &folder, const std::string &name);
