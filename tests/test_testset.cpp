@@ -129,8 +129,11 @@ TEST(Testset, BuildBoundsReachTheValidator) {
 
 // Each row: a plan that is refused with status 1 before anything is written, and its message.
 TEST(Testset, RefusesBadPlans) {
+  using namespace std::string_literals;  // a plan holding a NUL
   const struct {
-    const char *name, *plan, *error;
+    const char *name;
+    std::string plan;
+    const char *error;
   } cases[] = {
       {"unknown kind", "gen --n=5\nmake --n=5\n",
        "plan.txt: line 2: 'make' is not a test: a line is 'gen OPTIONS...' or 'file PATH'"},
@@ -150,6 +153,10 @@ TEST(Testset, RefusesBadPlans) {
        "plan.txt: line 1: the single quote at character 5 is never closed"},
       {"a glob", "file *.in\n", "plan.txt: line 1: '*' would mean something to a shell: quote it"},
       {"no test at all", "# nothing yet\n\n", "plan.txt: the plan holds no test"},
+      {"a NUL byte", "gen --n=5\ngen --n=4 \0--seed=2\n"s,
+       "plan.txt: line 2: a NUL byte at character 11: a plan is text"},
+      {"a byte-order mark", "\xef\xbb\xbfgen --n=5\n",
+       "plan.txt: line 1: the plan starts with a UTF-8 byte-order mark: save it without one"},
   };
   for (const auto &c : cases) {
     const Workshop shop(c.plan);
@@ -410,7 +417,21 @@ TEST(Testset, VerifyCatchesEachCorruption) {
        },
        "01.ans: the solver now gives another answer"},
       {"a missing file", [](const std::string &root) { fs::remove(root + "/03.in"); },
-       "03.in: sha256 "},
+       "03.in: cannot be opened: No such file or directory\ncopy: 1 mismatch in 5 tests\n"},
+      {"a changed input, and so no answer of it",
+       [](const std::string &root) { std::ofstream(root + "/01.in") << "1 0 0\n5\n"; },
+       "01.in: sha256 b2180f58313833c5a53b60a8b99567ceed8208036f8d78fac4d89a64ce4555ad, the "
+       "manifest says 7e2efdd5c56d49463958845393216b0473d135790b754bff885619c421a8a926\ncopy: 1 "
+       "mismatch in 5 tests\n"},
+      {"no test at all",
+       [](const std::string &root) {
+         std::ofstream(root + "/tests.json")
+             << "{\"version\":\"1\",\"layout\":\"plain\",\"tests\":[]}";
+         std::ofstream(root + "/SHA256SUMS");
+         for (const char *name : {"01", "02", "03", "04", "05"})
+           for (const char *suffix : {".in", ".ans"}) fs::remove(root + "/" + name + suffix);
+       },
+       "the manifest lists no test\ncopy: 1 mismatch in 0 tests\n"},
       {"a changed list of sums",
        [](const std::string &root) { std::ofstream(root + "/SHA256SUMS", std::ios::app) << "\n"; },
        "SHA256SUMS: does not list the files and digests tests.json gives"},

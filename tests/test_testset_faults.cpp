@@ -274,6 +274,19 @@ TEST(TestsetFaults, AwkwardFolderNamesBuildAndSpread) {
   }
 }
 
+// A test file replaced by a folder is a file that cannot be used: status 2, naming it.
+TEST(TestsetFaults, AFolderInPlaceOfATestIsAFileError) {
+  const Workshop shop(tiny_tests(2));
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  fs::remove(shop.directory / "out/02.ans");
+  fs::create_directory(shop.directory / "out/02.ans");
+  const ProcessRun run = shop.run({"build", "plan.txt", "out"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.error.find("testset: plan.txt: line 2 (test 02): out/02.ans: "), std::string::npos)
+      << run.error;
+  expect_consistent(shop.directory / "out", "a folder");
+}
+
 // A 100th test renames 01..99 to 001..099 without making any of them again.
 TEST(TestsetFaults, AHundredthTestRenamesWithoutRemaking) {
   const Workshop shop(tiny_tests(99));

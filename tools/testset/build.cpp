@@ -232,6 +232,21 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
       throw;
     }
   };
+  // A test that failed may have failed on its own files (a folder in place of its answer): the
+  // manifest no longer names it unless they are still as digested.
+  auto withdraw_if_spoilt = [&](std::optional<TestRecord> &slot) {
+    try {
+      if (differing_file(settings.folder, *slot).empty()) return;
+    } catch (const Refusal &) {
+      // Not readable as a file: spoilt.
+    }
+    slot.reset();
+    try {
+      write_manifest(settings.folder, layout_name(settings.layout), present(records));
+    } catch (const Refusal &) {
+      // The build is refused for the test's own failure already.
+    }
+  };
   auto work = [&] {
     for (;;) {
       const int index = next++;
@@ -252,6 +267,7 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
         }
         discard_work(settings.folder, test.name);
       }
+      if (outcome.kind == TestOutcome::failed && slot) withdraw_if_spoilt(slot);
       std::string line = progress_line(++done, count, test, outcome);
       if (outcome.kind == TestOutcome::failed) {
         line += ": " + outcome.error;

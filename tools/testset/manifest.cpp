@@ -116,6 +116,6 @@ void print_strength(std::FILE *out, const std::vector<TestRecord> &records) {
                  figure(summary, "segments", "largest").c_str(),
                  figure(summary, "path_vertices", "mean").c_str(),
                  figure(summary, "path_vertices", "largest").c_str(),
-                 bounds_reached(summary).c_str(), seconds, record.source.c_str());
+                 bounds_reached(summary).c_str(), seconds, printable(record.source).c_str());
   }
 }

@@ -54,12 +54,17 @@ class ScratchFile {
   std::string folder;
 };
 
-// The digest of a file, or the reason there is none.
-std::string digest_or_reason(const std::string &path) {
+// The digest of a file, or why there is none ("cannot be opened: ..."), without its name.
+struct Digest {
+  std::string hex, reason;
+};
+
+Digest digest_of(const std::string &path) {
   try {
-    return sha256_file(path);
+    return {sha256_file(path), ""};
   } catch (const Refusal &refusal) {
-    return refusal.what();
+    const std::string what = refusal.what(), lead = printable(path) + ": ";
+    return {"", what.compare(0, lead.size(), lead) == 0 ? what.substr(lead.size()) : what};
   }
 }
 
@@ -73,9 +78,14 @@ void check_files(const std::string &folder, const TestRecord &record, const Scra
                  Mismatches &mismatches) {
   for (auto [path, digest] :
        {std::pair{record.input, record.input_sha256}, {record.answer, record.answer_sha256}}) {
-    const std::string found = digest_or_reason(folder + "/" + path);
-    if (found != digest)
-      mismatches.add(path + ": sha256 " + found + ", the manifest says " + digest);
+    const Digest found = digest_of(folder + "/" + path);
+    if (found.hex == digest) continue;
+    if (found.hex.empty())
+      mismatches.add(path + ": " + found.reason);
+    else
+      mismatches.add(path + ": sha256 " + found.hex + ", the manifest says " + digest);
+    // An input that is not the one digested says all: solving it again would say it twice.
+    if (path == record.input) return;
   }
   const ChildRun solve = solver_run(folder + "/" + record.input, scratch.path());
   const ChildExit solved = run_child(solve);
@@ -109,7 +119,7 @@ void check_plan(const std::string &plan_path, const std::vector<TestRecord> &rec
       const ChildExit exit = run_child(gen);
       made = exit.status == 0 ? sha256_file(scratch.path()) : complaint(gen, exit);
     } else {
-      made = digest_or_reason(test.file);
+      made = digest_of(test.file).hex;
     }
     if (made != record->input_sha256)
       mismatches.add(where + ": " + (test.generated ? "gen now writes" : "the file now holds") +
@@ -145,6 +155,7 @@ int verify_tests(const std::string &folder, const std::string &plan_path) {
   for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
   if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
   check_strays(folder, records, plan_path, mismatches);
+  if (records.empty()) mismatches.add("the manifest lists no test");
   if (mismatches.total() == 0) {
     std::printf("%s: all %zu tests match\n", printable(folder).c_str(), records.size());
     return 0;
