@@ -1,9 +1,6 @@
 // Each check in turn, mismatches gathered as lines; temporary files in a folder of their own.
 #include "tools/testset/verify.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "tools/common/checked_file.h"
 #include "tools/common/child_complaint.h"
 #include "tools/common/process.h"
+#include "tools/common/scratch.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 #include "tools/testset/make_test.h"
@@ -34,26 +32,6 @@ class Mismatches {
   int count = 0;
 };
 
-// A temporary folder removed, with the one file in it, when the object goes.
-class ScratchFile {
- public:
-  ScratchFile() {
-    const char *base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/testset-verify-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr) fail_file(pattern.c_str(), "cannot be created");
-    folder = pattern;
-  }
-  ~ScratchFile() {
-    unlink(path().c_str());
-    rmdir(folder.c_str());
-  }
-  std::string path() const { return folder + "/file"; }
-
- private:
-  std::string folder;
-};
-
 // The digest of a file, or why there is none ("cannot be opened: ..."), without its name.
 struct Digest {
   std::string hex, reason;
@@ -74,7 +52,7 @@ void check_sums(const std::string &folder, const std::vector<TestRecord> &record
     mismatches.add("SHA256SUMS: does not list the files and digests tests.json gives");
 }
 
-void check_files(const std::string &folder, const TestRecord &record, const ScratchFile &scratch,
+void check_files(const std::string &folder, const TestRecord &record, const ScratchFolder &scratch,
                  Mismatches &mismatches) {
   for (auto [path, digest] :
        {std::pair{record.input, record.input_sha256}, {record.answer, record.answer_sha256}}) {
@@ -87,16 +65,16 @@ void check_files(const std::string &folder, const TestRecord &record, const Scra
     // An input that is not the one digested says all: solving it again would say it twice.
     if (path == record.input) return;
   }
-  const ChildRun solve = solver_run(folder + "/" + record.input, scratch.path());
+  const ChildRun solve = solver_run(folder + "/" + record.input, scratch / "file");
   const ChildExit solved = run_child(solve);
   if (solved.status != 0)
     mismatches.add(record.input + ": cannot be solved: " + complaint(solve, solved));
-  else if (sha256_file(scratch.path()) != record.answer_sha256)
+  else if (sha256_file(scratch / "file") != record.answer_sha256)
     mismatches.add(record.answer + ": the solver now gives another answer");
 }
 
 void check_plan(const std::string &plan_path, const std::vector<TestRecord> &records,
-                const ScratchFile &scratch, Mismatches &mismatches) {
+                const ScratchFolder &scratch, Mismatches &mismatches) {
   const Plan plan = read_plan(plan_path);
   for (const PlannedTest &test : plan.tests) {
     const std::string where =
@@ -115,9 +93,9 @@ void check_plan(const std::string &plan_path, const std::vector<TestRecord> &rec
     }
     std::string made;
     if (test.generated) {
-      const ChildRun gen = gen_run(test, scratch.path());
+      const ChildRun gen = gen_run(test, scratch / "file");
       const ChildExit exit = run_child(gen);
-      made = exit.status == 0 ? sha256_file(scratch.path()) : complaint(gen, exit);
+      made = exit.status == 0 ? sha256_file(scratch / "file") : complaint(gen, exit);
     } else {
       made = digest_of(test.file).hex;
     }
@@ -150,7 +128,7 @@ void check_strays(const std::string &folder, const std::vector<TestRecord> &reco
 int verify_tests(const std::string &folder, const std::string &plan_path) {
   const std::vector<TestRecord> records = read_manifest(folder);
   Mismatches mismatches;
-  const ScratchFile scratch;
+  const ScratchFolder scratch;
   check_sums(folder, records, mismatches);
   for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
   if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
