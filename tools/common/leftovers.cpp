@@ -1,4 +1,5 @@
-// Tracking the children this process runs and ending the rest; a /proc scan per sweep.
+// Tracking the children this process runs and ending the rest; per sweep a read of the kernel's
+// list of each thread's children, or a /proc scan where it keeps none.
 #include "tools/common/leftovers.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -37,21 +39,52 @@ pid_t parent_of(pid_t pid) {
   return parent;
 }
 
-// The children of this process that are no tracked run.
-std::vector<pid_t> untracked_children() {
+// Each thread's children as the kernel lists them (/proc/self/task/TID/children): a read per
+// thread, where a scan of /proc reads every process on the machine. False when the kernel keeps
+// no such list.
+bool listed_children(std::vector<pid_t> &children) {
+  DIR *tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return false;
+  bool listed = false;
+  while (const dirent *entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string path = std::string("/proc/self/task/") + entry->d_name + "/children";
+    // A thread that ended meanwhile handed its children to another, listed too.
+    std::FILE *file = std::fopen(path.c_str(), "re");
+    if (file == nullptr) continue;
+    listed = true;
+    for (long pid; std::fscanf(file, "%ld", &pid) == 1;)
+      children.push_back(static_cast<pid_t>(pid));
+    std::fclose(file);
+  }
+  closedir(tasks);
+  return listed;
+}
+
+// Every process whose parent is this one, from a scan of /proc.
+std::vector<pid_t> scanned_children() {
   std::vector<pid_t> found;
   DIR *processes = opendir("/proc");
   if (processes == nullptr) return found;
   const pid_t self = getpid();
-  std::lock_guard<std::mutex> hold(tracked_lock);
   while (const dirent *entry = readdir(processes)) {
     char *end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (*end != '\0' || pid <= 0) continue;
-    if (parent_of(static_cast<pid_t>(pid)) == self && tracked.count(static_cast<pid_t>(pid)) == 0)
-      found.push_back(static_cast<pid_t>(pid));
+    if (parent_of(static_cast<pid_t>(pid)) == self) found.push_back(static_cast<pid_t>(pid));
   }
   closedir(processes);
+  return found;
+}
+
+// The children of this process that are no tracked run.
+std::vector<pid_t> untracked_children() {
+  std::lock_guard<std::mutex> hold(tracked_lock);
+  std::vector<pid_t> children;
+  if (!listed_children(children)) children = scanned_children();
+  std::vector<pid_t> found;
+  for (const pid_t pid : children)
+    if (tracked.count(pid) == 0) found.push_back(pid);
   return found;
 }
 

@@ -1,5 +1,6 @@
 // The processes a run leaves behind: children forked here are tracked, and anything else that has
-// come to this process (an orphan it now reaps) is ended. A scan of /proc per sweep.
+// come to this process (an orphan it now reaps) is ended. Per sweep, a read of the kernel's list
+// of each thread's children, or a scan of /proc where it keeps none.
 #pragma once
 
 #include <sys/types.h>
