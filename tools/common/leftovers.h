@@ -1,5 +1,6 @@
 // The processes a run leaves behind: children forked here are tracked, and anything else that has
-// come to this process (an orphan it now reaps) is ended. A scan of /proc per sweep.
+// come to this process (an orphan it now reaps) is ended. A scan of /proc per sweep, none when
+// this process has no child left, and the scans of runs ending at once side by side.
 #pragma once
 
 #include <sys/types.h>
