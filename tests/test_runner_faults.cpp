@@ -125,7 +125,7 @@ TEST_F(Faults, TheAnswerIsLookedAtInTheRunsFolderOnly) {
       {"ln -s " + set + "/made 9.out", false, "9.out is a symbolic link, judged as an empty"},
       {"mkdir 9.out", false, "9.out is a folder, judged as an empty answer"},
       {"rm ../output && mkfifo ../output", true, "its standard output is a FIFO, judged as"},
-      {correct + " && chmod 000 9.out . ..", false, "3 tests: 3 OK"},
+      {correct + " && chmod 000 9.out .. .", false, "3 tests: 3 OK"},
   };
   for (const auto &row : rows) {
     ScratchDirectory temporary;
