@@ -84,7 +84,8 @@ bool apply_limits(const ChildLimits &limits) {
   for (int kept : {SIGXFSZ, SIGPIPE, SIGXCPU}) signal(kept, SIG_DFL);
   bool set = set_limit(RLIMIT_CORE, 0, 0);
   if (limits.cpu_seconds > 0) {
-    // Whole seconds: SIGXCPU once the limit is passed, SIGKILL a second later if it is caught.
+    // Whole seconds above the watch on its CPU clock, and the only hold on its children: SIGXCPU
+    // once past it, SIGKILL a second later if that is caught.
     const rlim_t seconds = static_cast<rlim_t>(std::ceil(limits.cpu_seconds));
     set = set && set_limit(RLIMIT_CPU, seconds, seconds + 1);
   }

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -86,17 +85,17 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings) {
   run.argv = settings.command;
   run.directory = work;
   run.limits = child_limits(settings.limits);
-  std::string folder = "work", name = default_output;
+  // Where its answer is looked for: "9.out" in its folder, or the file its standard output
+  // went to.
+  const std::string folder = settings.stdio ? "" : "work";
+  const std::string name = settings.stdio ? "output" : default_output;
+  std::string output = settings.stdio ? scratch / name : work + "/" + name;
   const std::string input_copy = settings.stdio ? scratch / "input" : work + "/" + default_input;
   copy_file(test.input, input_copy);
   if (broken(input_copy, test.input, test.input_sha256, result)) return result;
   mark_unread(input_copy);
-  if (settings.stdio) {
-    run.standard_input = input_copy;
-    folder = "";
-    name = "output";
-  }
-  run.standard_output = scratch / (settings.stdio ? "output" : "standard output");
+  if (settings.stdio) run.standard_input = input_copy;
+  run.standard_output = settings.stdio ? output : scratch / "standard output";
   result.run = run_child(run);
   if (!result.run.started) refuse_start(settings.command[0], result.run.errors);
   const AnswerFile answer = look_at_answer(scratch.descriptor(), folder, name);
@@ -116,15 +115,8 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings) {
     return result;
   }
   // A program that left no answer file, or something else in its place, is judged on an empty
-  // answer, made here.
-  std::string output = settings.stdio ? scratch / "output" : work + "/" + default_output;
-  if (!answer.regular) {
-    output = scratch / "empty answer";
-    const int made =
-        open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (made < 0) fail_file(output.c_str(), "cannot be created: %s", std::strerror(errno));
-    close(made);
-  }
+  // answer that nothing it did can have touched.
+  if (!answer.regular) output = "/dev/null";
   ChildRun check;
   check.argv = {settings.checker, test.input, output, test.answer};
   const ChildExit checked = run_child(check);
