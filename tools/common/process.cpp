@@ -1,6 +1,6 @@
 // Starting, limiting, timing and cleaning up after a child process; a few system calls per run,
 // a look at its CPU clock every few milliseconds while it runs, and a /proc scan once it has
-// ended.
+// ended while this process has other children (tools/common/leftovers.h).
 #include "tools/common/process.h"
 
 #include <fcntl.h>
@@ -21,7 +21,6 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -246,16 +245,10 @@ int error_capture() {
   return named;
 }
 
-// This process's peak resident set (VmHWM), or 0 when it cannot be read.
+// This process's peak resident set, or 0 when it cannot be had.
 long peak_resident_kilobytes() {
-  std::FILE *status = std::fopen("/proc/self/status", "re");
-  if (status == nullptr) return 0;
-  char line[256];
-  long kilobytes = 0;
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
-  std::fclose(status);
-  return kilobytes;
+  rusage own{};
+  return getrusage(RUSAGE_SELF, &own) == 0 ? own.ru_maxrss : 0;
 }
 
 double seconds(const timeval &user, const timeval &system) {
