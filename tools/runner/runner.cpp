@@ -63,13 +63,8 @@ bool never_read(const ScratchFolder &scratch) {
 std::string stdio_hint(const RunnerSettings &settings, const AnswerFile &answer,
                        const ScratchFolder &scratch) {
   if (settings.stdio || answer.problem != "is missing" || !never_read(scratch)) return "";
-  const AnswerFile printed = look_at_answer(scratch.descriptor(), "", "standard output");
-  const std::string wrote =
-      printed.bytes > 0 ? " but " + std::to_string(printed.bytes) + " bytes on standard output"
-                        : "";
   return " (it never read " + std::string(default_input) + " and wrote no " +
-         std::string(default_output) + wrote +
-         "; a program that reads standard input is run with --stdio)";
+         std::string(default_output) + "; a program that reads standard input is run with --stdio)";
 }
 
 }  // namespace
@@ -94,8 +89,10 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings) {
   copy_file(test.input, input_copy);
   if (broken(input_copy, test.input, test.input_sha256, result)) return result;
   mark_unread(input_copy);
-  if (settings.stdio) run.standard_input = input_copy;
-  run.standard_output = settings.stdio ? output : scratch / "standard output";
+  if (settings.stdio) {
+    run.standard_input = input_copy;
+    run.standard_output = output;
+  }
   result.run = run_child(run);
   if (!result.run.started) refuse_start(settings.command[0], result.run.errors);
   const AnswerFile answer = look_at_answer(scratch.descriptor(), folder, name);
