@@ -1,13 +1,16 @@
 // Tracking the children this process runs and ending the rest; per sweep a read of the kernel's
-// list of each thread's children, or a /proc scan where it keeps none.
+// list of each thread's children (a /proc scan where it keeps none), none when this process has
+// no child left.
 #include "tools/common/leftovers.h"
 
 #include <dirent.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,9 +64,11 @@ bool listed_children(std::vector<pid_t> &children) {
   return listed;
 }
 
-// Every process whose parent is this one, from a scan of /proc.
-std::vector<pid_t> scanned_children() {
+// The processes whose parent is this one, read without the lock, so that runs ending at once
+// look side by side and new runs start meanwhile.
+std::vector<pid_t> children_of_this_process() {
   std::vector<pid_t> found;
+  if (listed_children(found)) return found;
   DIR *processes = opendir("/proc");
   if (processes == nullptr) return found;
   const pid_t self = getpid();
@@ -77,15 +82,31 @@ std::vector<pid_t> scanned_children() {
   return found;
 }
 
-// The children of this process that are no tracked run.
-std::vector<pid_t> untracked_children() {
+// Kills those of `children` that are no tracked run and returns them. Each is held by a pidfd
+// and found a child of this process again before the signal, under the lock that starting a run
+// takes, so that a number reused since the scan is never signalled.
+std::vector<pid_t> kill_untracked(const std::vector<pid_t> &children) {
+  std::vector<pid_t> killed;
+  const pid_t self = getpid();
   std::lock_guard<std::mutex> hold(tracked_lock);
-  std::vector<pid_t> children;
-  if (!listed_children(children)) children = scanned_children();
-  std::vector<pid_t> found;
-  for (const pid_t pid : children)
-    if (tracked.count(pid) == 0) found.push_back(pid);
-  return found;
+  for (const pid_t pid : children) {
+    if (tracked.count(pid) != 0) continue;
+    const int held = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (held < 0) continue;
+    if (parent_of(pid) == self) {
+      syscall(SYS_pidfd_send_signal, held, SIGKILL, nullptr, 0);  // a zombie needs only reaping
+      killed.push_back(pid);
+    }
+    close(held);
+  }
+  return killed;
+}
+
+// Whether this process may have a child at all: none at all is the common case of one run at a
+// time whose program started nothing, and it needs no scan.
+bool any_child() {
+  siginfo_t info;
+  return waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0 || errno != ECHILD;
 }
 
 }  // namespace
@@ -106,9 +127,9 @@ void forget_child(pid_t child) {
 void end_leftovers() {
   // Each one killed hands its own children here as it dies, so the sweep goes on until a scan
   // finds none.
-  for (std::vector<pid_t> found = untracked_children(); !found.empty();
-       found = untracked_children()) {
-    for (pid_t pid : found) kill(pid, SIGKILL);
-    for (pid_t pid : found) waitpid(pid, nullptr, 0);
+  while (any_child()) {
+    const std::vector<pid_t> killed = kill_untracked(children_of_this_process());
+    if (killed.empty()) return;
+    for (const pid_t pid : killed) waitpid(pid, nullptr, 0);
   }
 }

@@ -1,6 +1,7 @@
 // The processes a run leaves behind: children forked here are tracked, and anything else that has
 // come to this process (an orphan it now reaps) is ended. Per sweep, a read of the kernel's list
-// of each thread's children, or a scan of /proc where it keeps none.
+// of each thread's children (a scan of /proc where it keeps none), none when this process has no
+// child left, and the sweeps of runs ending at once side by side.
 #pragma once
 
 #include <sys/types.h>

@@ -59,8 +59,8 @@ const char *const status_help =
     "Exit status: 0 done (verify: all match; run: the solution got what --expect\n"
     "says, by default every test OK); 1 a test fails or the plan has a bad line\n"
     "(verify: a mismatch; run: the expectation did not hold); 2 a file cannot be\n"
-    "used; 3 the command line cannot be followed; 4 memory. A stopped build ends by\n"
-    "its signal.\n";
+    "used (run: also a program that cannot be started); 3 the command line cannot\n"
+    "be followed; 4 memory. A stopped build or run ends by its signal.\n";
 
 // The tool with run's options (--jobs serves build as well) and their help after its own.
 Tool tool_with_runner() {
