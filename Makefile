@@ -14,11 +14,12 @@ prefix ?= $(PREFIX)
 # CMake's own makes would otherwise say each time they enter and leave a directory.
 MAKEFLAGS += --no-print-directory
 
-# The Debian packages each target needs: the tools need a compiler and libcrypto (SHA-256); man
+# The Debian packages each target needs: the tools need a compiler, libcrypto (SHA-256) and
+# yaml-cpp (a problem folder's problem.yaml); man
 # pages need help2man, the package dpkg-shlibdeps and file, the tests all of those (one of them
 # installs and packages the build), GoogleTest, Google Benchmark, GNU parallel and Graphviz, and
 # lintian where it can be had; fuzzing needs clang, the format check clang-format. setup/require looks for what each provides.
-BUILD_PACKAGES := cmake make g++ libssl-dev
+BUILD_PACKAGES := cmake make g++ libssl-dev libyaml-cpp-dev
 INSTALL_PACKAGES := $(BUILD_PACKAGES) help2man
 PACKAGE_PACKAGES := $(INSTALL_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev parallel graphviz \

@@ -173,7 +173,7 @@ TEST(Testset, RefusesCommandLines) {
     std::vector<std::string> arguments;
     const char *error;
   } cases[] = {
-      {{}, "a subcommand is needed: build, verify, commands, manifest or run"},
+      {{}, "a subcommand is needed: init, build, verify, commands, manifest or run"},
       {{"rebuild", "plan.txt", "out"}, "unknown subcommand 'rebuild'"},
       {{"build", "plan.txt"}, "usage: testset build|commands [OPTION]... PLAN DIR"},
       {{"verify", "--jobs=2", "out"}, "--jobs applies to build and run"},

@@ -17,6 +17,7 @@
 #include "tools/common/process.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"
+#include "tools/testset/revalidate.h"
 #include "tools/testset/strays.h"
 
 namespace {
@@ -193,6 +194,7 @@ std::vector<std::optional<TestRecord>> prepare_folder(const Plan &plan,
 int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
   // Before the folder is touched: a stop while tests are removed waits for the manifest.
   catch_stops();
+  revalidate_on_new_bounds(plan, given);
   std::vector<std::optional<TestRecord>> records = prepare_folder(plan, given);
   const int count = static_cast<int>(plan.tests.size());
   BuildSettings settings = given;
@@ -292,6 +294,7 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
   }
   if (first_failure) throw *first_failure;
   tidy_strays(plan, settings, present(records));
+  note_bounds(settings);
   print_strength(stdout, present(records));
   return 0;
 }

@@ -9,21 +9,27 @@
 #include "tools/runner/run_solution.h"
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
+#include "tools/testset/problem_file.h"
+#include "tools/testset/problem_init.h"
+#include "tools/testset/problem_line.h"
 #include "tools/testset/run.h"
 #include "tools/testset/verify.h"
 
 namespace {
 
 const Tool testset_tool = {
-    {"build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
-     "make-one [OPTION]... PLAN DIR LINE", "manifest [--plan=PLAN] DIR",
-     "run [OPTION]... DIR -- COMMAND..."},
+    {"init PROBLEM", "build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR",
+     "commands [OPTION]... PLAN DIR", "make-one [OPTION]... PLAN DIR LINE",
+     "manifest [--plan=PLAN] DIR", "run [OPTION]... DIR -- COMMAND...",
+     "SUBCOMMAND [OPTION]... PROBLEM [LINE] [-- COMMAND...]"},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
     "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
     "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
     "Each test is written, validated strictly, solved, and its answer written; DIR\n"
     "gets SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
     "\n"
+    "  init       write a new problem folder PROBLEM: a commented problem.yaml at\n"
+    "             the defaults, an example plan.txt and the submissions/ folders\n"
     "  build      make every test that is not up to date, N at once\n"
     "  verify     check every file against the manifest and solve every test again,\n"
     "             and name every file no test owns; with --plan, also make every\n"
@@ -42,16 +48,27 @@ const Tool testset_tool = {
     "                      unique, wrap or unique,wrap\n"
     "      --plan=PLAN     with verify and manifest: the plan the tests were built\n"
     "                      from\n"
+    "      --override      with a problem folder: a setting given here wins over\n"
+    "                      problem.yaml's, which is otherwise refused when it differs\n"
     "  The validator's bounds, checked in every test:\n"
     "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
     "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
     "      --help          show this help and exit\n"
     "      --version       show the version and exit\n"
     "\n"
+    "A problem folder (one holding problem.yaml, no tests.json) stands for PLAN and\n"
+    "DIR: its problem.yaml's testset section names the plan (default plan.txt) and\n"
+    "the tests' folder (default tests), and gives the bounds, the allowed warnings,\n"
+    "the layout, the limits and --stdio to every subcommand. When the bounds change,\n"
+    "build validates every test there again and names each that no longer passes.\n"
+    "\n"
     "With run, each test of DIR's tests.json is run and its answer checked; the\n"
     "runner writes nothing into DIR. COMMAND, after \"--\", is run with no shell.\n",
-    with_bound_options(
-        {{"layout", 0, "L"}, {"force", 0, nullptr}, {"allow", 0, "LIST"}, {"plan", 0, "PLAN"}}),
+    with_bound_options({{"layout", 0, "L"},
+                        {"force", 0, nullptr},
+                        {"allow", 0, "LIST"},
+                        {"plan", 0, "PLAN"},
+                        {"override", 0, nullptr}}),
 };
 
 const char *const status_help =
@@ -89,7 +106,7 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
   for (const KnownOption &known : testset_tool.options) {
     const GivenOption *given = line.last(known.name);
     const std::string name = known.name;
-    if (given == nullptr || name == "plan") continue;
+    if (given == nullptr || name == "plan" || name == "override") continue;
     if (name == "layout") {
       if (!read_layout(given->value, settings.layout))
         fail_usage("unknown layout '" + given->value + "' (layouts: plain, kattis, polygon)");
@@ -116,25 +133,65 @@ void expect_operands(const CommandLine &line, std::size_t count, const char *syn
     fail_usage(std::string("usage: ") + program_name() + " " + synopsis);
 }
 
+// The subcommand's operands with a problem folder in place of its plan and test folder, and the
+// folder's settings before the command line's, when the operand after the subcommand is one;
+// `plan` becomes the folder's for verify and manifest. Unchanged otherwise.
+CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOption> &options,
+                            std::string &plan) {
+  const std::string &command = line.operands[0];
+  const std::size_t count = line.operands.size();
+  const bool run = command == "run", one = command == "make-one";
+  const bool folder_form = run || (one ? count == 3 : count == 2);
+  if (count < 2 || !folder_form || !is_problem_folder(line.operands[1])) {
+    if (line.last("override") != nullptr) fail_usage("--override applies to a problem folder");
+    return line;
+  }
+  ProblemSettings problem = read_problem(line.operands[1]);
+  const bool makes = command == "build" || command == "commands" || one;
+  if (!makes) problem.making.clear();
+  if (!run) problem.limits.clear();
+  CommandLine resolved = with_problem_settings(line, problem, options);
+  resolved.operands = {command};
+  if (makes) resolved.operands.push_back(problem.plan_path());
+  resolved.operands.push_back(problem.tests_path());
+  resolved.operands.insert(resolved.operands.end(), line.operands.begin() + 2, line.operands.end());
+  if (plan.empty() && (command == "verify" || command == "manifest")) plan = problem.plan_path();
+  return resolved;
+}
+
 int run_subcommand(int argc, char **argv) {
   static const Tool tool = tool_with_runner();  // the options read point into its table
-  const CommandLine line = read_command_line(tool, argc, argv);
-  if (line.operands.empty())
-    fail_usage("a subcommand is needed: build, verify, commands, manifest or run");
-  const std::string command = line.operands[0];
+  const CommandLine given_line = read_command_line(tool, argc, argv);
+  if (given_line.operands.empty())
+    fail_usage("a subcommand is needed: init, build, verify, commands, manifest or run");
+  const std::string command = given_line.operands[0];
+  {
+    BuildSettings unused;
+    const std::vector<std::string> making = making_options(given_line, unused);
+    const GivenOption *jobs = given_line.last("jobs"), *plan = given_line.last("plan");
+    if (jobs != nullptr && command != "build" && command != "run")
+      fail_usage("--jobs applies to build and run");
+    for (const GivenOption &given : given_line.options)
+      if (command != "run" && run_only(given))
+        fail_usage("--" + std::string(given.known->name) + " applies to run");
+    if (plan != nullptr && command != "verify" && command != "manifest")
+      fail_usage("--plan applies to verify and manifest");
+    const bool makes = command == "build" || command == "commands" || command == "make-one";
+    if (!making.empty() && !makes)
+      fail_usage(making.front() + " applies to build, commands and make-one");
+  }
+  if (command == "init") {
+    if (!given_line.options.empty()) fail_usage("init takes no option");
+    expect_operands(given_line, 1, "init PROBLEM");
+    init_problem(given_line.operands[1]);
+    return 0;
+  }
+  std::string plan_path = given_line.last("plan") ? given_line.last("plan")->value : "";
+  const CommandLine line = resolve_problem(given_line, tool.options, plan_path);
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
-  const GivenOption *jobs = line.last("jobs"), *plan = line.last("plan");
-  if (jobs != nullptr && command != "build" && command != "run")
-    fail_usage("--jobs applies to build and run");
-  for (const GivenOption &given : line.options)
-    if (command != "run" && run_only(given))
-      fail_usage("--" + std::string(given.known->name) + " applies to run");
-  if (plan != nullptr && command != "verify" && command != "manifest")
-    fail_usage("--plan applies to verify and manifest");
+  const GivenOption *jobs = line.last("jobs");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
-  if (!making.empty() && !makes)
-    fail_usage(making.front() + " applies to build, commands and make-one");
 
   if (command == "run") {
     if (line.operands.size() < 3)
@@ -144,7 +201,6 @@ int run_subcommand(int argc, char **argv) {
   if (command == "verify" || command == "manifest") {
     expect_operands(
         line, 1, command == "verify" ? "verify [--plan=PLAN] DIR" : "manifest [--plan=PLAN] DIR");
-    const std::string plan_path = plan != nullptr ? plan->value : "";
     if (command == "manifest") return gather_manifest(line.operands[1], plan_path);
     return verify_tests(line.operands[1], plan_path);
   }

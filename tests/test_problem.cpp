@@ -1,0 +1,123 @@
+// A problem folder as a setter uses it: testset init, then build, verify and run given the
+// folder alone, its problem.yaml's settings reaching each, a command-line setting that differs
+// refused without --override, and a change of bounds naming every test that no longer passes.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support.h"
+#include "tests/testset_workshop.h"
+#include "tools/common/json.h"
+
+namespace {
+
+// A problem folder made by init in a scratch folder, its plan replaced by `plan`.
+struct ProblemShop {
+  ScratchDirectory directory;
+  explicit ProblemShop(const std::string &plan) {
+    const ProcessRun init = run({"init", "p"});
+    EXPECT_EQ(init.status, 0) << init.error;
+    directory.write("p/plan.txt", plan);
+  }
+  ProcessRun run(const std::vector<std::string> &arguments) const {
+    return testset(arguments, directory.path());
+  }
+  // problem.yaml with `from` replaced by `to`, as a setter edits it.
+  void edit(const std::string &from, const std::string &to) const {
+    const std::string text = directory.read("p/problem.yaml");
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    directory.write("p/problem.yaml", std::regex_replace(text, std::regex(from), to));
+  }
+};
+
+const std::string small_plan =
+    "sample gen --n=5 --t=3 --seed=1\n"
+    "gen --n=60 --t=20 --seed=2\n"
+    "gen --n=80 --t=20 --seed=3\n";
+
+TEST(ProblemFolder, InitWritesTheDefaultsAndEverySubcommandTakesTheFolder) {
+  const ProblemShop shop(small_plan);
+  for (const char *verdict : {"accepted", "wrong_answer", "time_limit_exceeded", "run_time_error",
+                              "memory_limit_exceeded"})
+    EXPECT_TRUE(fs::is_directory(shop.directory / (std::string("p/submissions/") + verdict)));
+  // init writes only a new folder.
+  EXPECT_EQ(shop.run({"init", "p"}).status, 2);
+
+  const ProcessRun build = shop.run({"build", "p"});
+  ASSERT_EQ(build.status, 0) << build.error;
+  expect_sums_check(shop.directory / "p/tests", 3);
+  const ProcessRun verify = shop.run({"verify", "p"});
+  EXPECT_EQ(verify.status, 0) << verify.out << verify.error;
+  // verify took the folder's plan: a line changed under the tests is a mismatch.
+  shop.directory.write("p/plan.txt", "sample gen --n=5 --t=3 --seed=9\n" +
+                                         small_plan.substr(small_plan.find('\n') + 1));
+  EXPECT_EQ(shop.run({"verify", "p"}).status, 1);
+  shop.directory.write("p/plan.txt", small_plan);
+
+  // The limits of problem.yaml reach the runner.
+  shop.edit("time_limit: 2 ", "time_limit: 1.5 ");
+  const ProcessRun run = shop.run({"run", "--json", "p", "--", SOLVER_PATH});
+  ASSERT_EQ(run.status, 0) << run.error;
+  const JsonValue report = JsonValue::parse(run.out);
+  EXPECT_EQ(report["time_limit"].number(), 1.5);
+  EXPECT_EQ(report["stdio"].boolean(), false);
+}
+
+TEST(ProblemFolder, BoundsComeFromTheFileAndACommandLineThatDiffersIsRefused) {
+  const ProblemShop shop(small_plan);
+  shop.edit("# max-n: 200000", "max-n: 70");
+  // Test 03 has 80 vertices: the file's bound reaches the validator.
+  const ProcessRun bounded = shop.run({"build", "p"});
+  EXPECT_EQ(bounded.status, 1);
+  EXPECT_NE(bounded.error.find("line 3 (test 03)"), std::string::npos) << bounded.error;
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {{"build", "--max-n=100", "p"}, 3},      // differs from the file's 70
+      {{"build", "--no-self-loops", "p"}, 3},  // the file sets none
+      {{"run", "--time-limit=5", "p", "--", SOLVER_PATH}, 3},
+      {{"build", "--max-n=70", "p"}, 1},  // the same as the file: taken, and fails
+      {{"build", "--max-n=100", "--override", "p"}, 0},
+      {{"build", "--override", "p", "out"}, 3},  // no folder to override
+  };
+  for (const Case &c : cases) {
+    const ProcessRun run = shop.run(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments[1] << ": " << run.error;
+    if (c.status == 3) {
+      EXPECT_NE(run.error.find("problem"), std::string::npos) << run.error;
+    }
+  }
+}
+
+TEST(ProblemFolder, ANewBoundRevalidatesEveryTestAndNamesAllThatFail) {
+  const ProblemShop shop(small_plan);
+  ASSERT_EQ(shop.run({"build", "p"}).status, 0);
+  shop.edit("# max-n: 200000", "max-n: 50");
+  const ProcessRun build = shop.run({"build", "p"});
+  EXPECT_EQ(build.status, 1);
+  for (const char *named : {"line 2 (test 02): no longer passes", "line 3 (test 03): no longer"})
+    EXPECT_NE(build.error.find(named), std::string::npos) << build.error;
+  EXPECT_EQ(build.error.find("(test 01)"), std::string::npos) << build.error;
+  // The tests stay as they were until the bounds let them pass.
+  expect_sums_check(shop.directory / "p/tests", 3);
+  shop.edit("max-n: 50", "max-n: 500");
+  EXPECT_EQ(shop.run({"build", "p"}).status, 0);
+}
+
+TEST(ProblemFolder, ABadProblemFileIsRefusedWithItsLine) {
+  const ProblemShop shop(small_plan);
+  shop.edit("  stdio: false", "  stdio: maybe");
+  const ProcessRun flag = shop.run({"build", "p"});
+  EXPECT_EQ(flag.status, 1);
+  EXPECT_NE(flag.error.find("problem.yaml: line 13: stdio is true or false"), std::string::npos)
+      << flag.error;
+  shop.edit("  stdio: maybe", "  colour: blue");
+  EXPECT_NE(shop.run({"build", "p"}).error.find("'colour' is not a setting"), std::string::npos);
+}
+
+}  // namespace
