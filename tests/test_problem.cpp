@@ -121,3 +121,65 @@ TEST(ProblemFolder, ABadProblemFileIsRefusedWithItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A setter's generator: a path of N vertices whose weights come from the seed it is given.
+const std::string path_generator =
+    "#include <cstdio>\n#include <cstdlib>\n"
+    "int main(int argc, char **argv) {\n"
+    "  if (argc != 3) return 2;\n"
+    "  const int n = std::atoi(argv[1]);\n"
+    "  const unsigned long long seed = std::strtoull(argv[2], nullptr, 10);\n"
+    "  std::printf(\"%d %d 1\\n\", n, n - 1);\n"
+    "  for (int i = 1; i <= n; ++i) std::printf(\"%d%c\", i, i == n ? '\\n' : ' ');\n"
+    "  for (int i = 2; i <= n; ++i) std::printf(\"%d %d %llu\\n\", i - 1, i, seed % 997 + i);\n"
+    "  std::printf(\"1 1 3\\n\");\n"
+    "}\n";
+
+TEST(ProblemFolder, RunLinesCompileOnceGiveEachRepeatItsSeedAndRebuildOnAChange) {
+  const ProblemShop shop(
+      "run gen.cpp 8 {seed}\nrun gen.cpp 8 {seed}\ngen --n=9 --seed=3\n"
+      "gen --n=9 --seed=3\n");
+  shop.directory.write("p/gen.cpp", path_generator);
+  const ProcessRun first = shop.run({"build", "p"});
+  ASSERT_EQ(first.status, 0) << first.error;
+  const JsonValue tests = manifest(shop.directory / "p/tests")["tests"];
+  const std::string one = tests.array()[0]["source"].string(),
+                    two = tests.array()[1]["source"].string();
+  EXPECT_EQ(one.compare(0, 13, "run gen.cpp 8"), 0) << one;
+  EXPECT_NE(one, two);  // repeated lines, seeds of their own
+  EXPECT_NE(tests.array()[0]["input_sha256"].string(), tests.array()[1]["input_sha256"].string());
+  // The same plan gives the same seeds, and nothing is made again.
+  const ProcessRun again = shop.run({"build", "p"});
+  EXPECT_EQ(again.error.find(" ... ok"), std::string::npos) << again.error;
+  EXPECT_EQ(again.out.find(one), again.out.find("run gen.cpp 8 ")) << again.out;
+
+  // A duplicate is named and marked; --no-duplicates fails the build.
+  EXPECT_NE(first.error.find("line 4 (test 04): the same input as test 03"), std::string::npos)
+      << first.error;
+  EXPECT_EQ(tests.array()[3]["duplicate_of"].string(), "03");
+  EXPECT_EQ(shop.run({"build", "--no-duplicates", "p"}).status, 1);
+  const std::string header = first.out.substr(0, first.out.find('\n'));
+  EXPECT_LE(header.find(" source"), 100u) << header;  // every column before the source fits
+
+  // A changed source is compiled again, and its tests made again.
+  shop.directory.write("p/gen.cpp", path_generator + "// changed\n");
+  const ProcessRun changed = shop.run({"build", "p"});
+  ASSERT_EQ(changed.status, 0) << changed.error;
+  EXPECT_NE(changed.error.find("01 run gen.cpp 8 "), std::string::npos);
+  EXPECT_NE(changed.error.find(one.substr(4) + " ... ok"), std::string::npos) << changed.error;
+  // Compiled once per version of the source.
+  const fs::path cache = shop.directory / "p/tests/.testset/cache";
+  EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 2);
+  EXPECT_EQ(shop.run({"verify", "p"}).status, 0);
+
+  // A source that does not compile is refused with its line.
+  shop.directory.write("p/gen.cpp", "int main( {");
+  const ProcessRun broken = shop.run({"build", "p"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.error.find("plan.txt: line 1: p/gen.cpp does not compile"), std::string::npos)
+      << broken.error;
+}
+
+}  // namespace

@@ -136,7 +136,8 @@ TEST(Testset, RefusesBadPlans) {
     const char *error;
   } cases[] = {
       {"unknown kind", "gen --n=5\nmake --n=5\n",
-       "plan.txt: line 2: 'make' is not a test: a line is 'gen OPTIONS...' or 'file PATH'"},
+       "plan.txt: line 2: 'make' is not a test: a line is 'gen OPTIONS...', 'run PROGRAM "
+       "ARGS...' or 'file PATH'"},
       {"a mark alone", "sample\n",
        "plan.txt: line 1: a test needs 'gen OPTIONS...' or 'file PATH' after its marks"},
       {"unknown warning", "allow=tree gen\n",
@@ -261,7 +262,9 @@ TEST(Testset, RebuildsOnlyWhatChanged) {
   const ProcessRun again = shop.run({"build", "plan.txt", "out"});
   ASSERT_EQ(again.status, 0);
   EXPECT_EQ(stamps(root), first) << "a build with nothing to do rewrote a file";
-  EXPECT_EQ(std::count(again.error.begin(), again.error.end(), '\n'), 5);
+  // A progress line per test, and test 05 named as test 01's duplicate (the same file).
+  EXPECT_EQ(std::count(again.error.begin(), again.error.end(), '\n'), 6);
+  EXPECT_NE(again.error.find("(test 05): the same input as test 01"), std::string::npos);
   EXPECT_EQ(again.error.find(" ok "), std::string::npos) << again.error;
 
   // Changed spacing and quoting say the same: still nothing to do.

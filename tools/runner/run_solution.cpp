@@ -95,8 +95,8 @@ std::string absolute(const std::string &path) {
   return whole;
 }
 
-// `name` as an absolute path: itself when it holds a slash, else the first runnable file of
-// that name on PATH, as a shell would find it.
+}  // namespace
+
 std::string program_path(const std::string &name) {
   if (name.find('/') != std::string::npos) {
     if (!runnable(name)) fail_file(name.c_str(), "is not a program that can be run");
@@ -113,8 +113,6 @@ std::string program_path(const std::string &name) {
   }
   fail_file(name.c_str(), "is not a program found on PATH");
 }
-
-}  // namespace
 
 RunnerSettings runner_settings(const CommandLine &line, const std::vector<std::string> &command) {
   RunnerSettings settings;

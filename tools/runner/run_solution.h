@@ -15,6 +15,10 @@ extern const char *const limit_help;  // their lines for a tool's --help, and th
 extern const std::vector<KnownOption> report_options;
 extern const char *const report_help;
 
+// `name` as an absolute path: itself when it holds a slash, else the first runnable file of
+// that name on PATH, as a shell would find it. Refused (exit_file_error) when there is none.
+std::string program_path(const std::string &name);
+
 // The settings the limit options give for `command` (split already, argv[0] a path or a name
 // to find on PATH); --jobs as well when the tool takes it. The checker is the sibling `check`.
 // Refused with exit_usage for a value out of range, with exit_file_error when the program is

@@ -107,6 +107,26 @@ void tidy_strays(const Plan &plan, const BuildSettings &settings,
   }
 }
 
+// Names each test whose input an earlier test has already; with --no-duplicates they fail the
+// build (exit_bad_input), else 0.
+int report_duplicates(const Plan &plan, const BuildSettings &settings,
+                      const std::vector<TestRecord> &records) {
+  int duplicates = 0;
+  for (const TestRecord &record : marking_duplicates(records)) {
+    if (record.duplicate_of.empty()) continue;
+    ++duplicates;
+    std::fprintf(stderr, "%s\n",
+                 printable(std::string(program_name()) + ": " + plan.path + ": line " +
+                           std::to_string(record.plan_line) + " (test " + record.name +
+                           "): the same input as test " + record.duplicate_of)
+                     .c_str());
+  }
+  if (duplicates > 0 && settings.no_duplicates)
+    throw Refusal(exit_bad_input, std::string(program_name()) + ": " + std::to_string(duplicates) +
+                                      " test(s) repeat an earlier input (--no-duplicates)");
+  return 0;
+}
+
 }  // namespace
 
 int default_jobs() { return usable_processors(); }
@@ -296,5 +316,5 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
   tidy_strays(plan, settings, present(records));
   note_bounds(settings);
   print_strength(stdout, present(records));
-  return 0;
+  return report_duplicates(plan, settings, present(records));
 }

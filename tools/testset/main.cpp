@@ -12,6 +12,8 @@
 #include "tools/testset/problem_file.h"
 #include "tools/testset/problem_init.h"
 #include "tools/testset/problem_line.h"
+#include "tools/testset/programs.h"
+#include "tools/testset/record.h"
 #include "tools/testset/run.h"
 #include "tools/testset/verify.h"
 
@@ -22,9 +24,13 @@ const Tool testset_tool = {
      "commands [OPTION]... PLAN DIR", "make-one [OPTION]... PLAN DIR LINE",
      "manifest [--plan=PLAN] DIR", "run [OPTION]... DIR -- COMMAND...",
      "SUBCOMMAND [OPTION]... PROBLEM [LINE] [-- COMMAND...]"},
-    "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
-    "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
+    "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\",\n"
+    "\"run PROGRAM ARGS...\" (the setter's generator, an executable or a C++ source\n"
+    "compiled once into DIR's cache; its standard output is the test) or \"file PATH\"\n"
+    "(paths relative to the plan's folder), perhaps after \"sample\" and\n"
     "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
+    "\"{seed}\" in a line is replaced by a seed from the line's text and its number\n"
+    "among identical lines.\n"
     "Each test is written, validated strictly, solved, and its answer written; DIR\n"
     "gets SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
     "\n"
@@ -44,6 +50,8 @@ const Tool testset_tool = {
     "                      problem.yaml, validators) or polygon (01, 01.a)\n"
     "  -j, --jobs=N        make N tests at once (default: one per processor)\n"
     "      --force         make every test again, up to date or not\n"
+    "      --no-duplicates  fail the build when a test's input is an earlier test's\n"
+    "                      (a duplicate is named either way)\n"
     "      --allow=LIST    accept these validator warnings in every test:\n"
     "                      unique, wrap or unique,wrap\n"
     "      --plan=PLAN     with verify and manifest: the plan the tests were built\n"
@@ -68,7 +76,8 @@ const Tool testset_tool = {
                         {"force", 0, nullptr},
                         {"allow", 0, "LIST"},
                         {"plan", 0, "PLAN"},
-                        {"override", 0, nullptr}}),
+                        {"override", 0, nullptr},
+                        {"no-duplicates", 0, nullptr}}),
 };
 
 const char *const status_help =
@@ -111,6 +120,9 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
       if (!read_layout(given->value, settings.layout))
         fail_usage("unknown layout '" + given->value + "' (layouts: plain, kattis, polygon)");
       words.push_back("--layout=" + given->value);
+    } else if (name == "no-duplicates") {
+      settings.no_duplicates = true;
+      words.push_back("--no-duplicates");
     } else if (name == "force") {
       settings.force = true;
       words.push_back("--force");
@@ -137,7 +149,7 @@ void expect_operands(const CommandLine &line, std::size_t count, const char *syn
 // folder's settings before the command line's, when the operand after the subcommand is one;
 // `plan` becomes the folder's for verify and manifest. Unchanged otherwise.
 CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOption> &options,
-                            std::string &plan) {
+                            std::string &plan, std::string &compile) {
   const std::string &command = line.operands[0];
   const std::size_t count = line.operands.size();
   const bool run = command == "run", one = command == "make-one";
@@ -147,6 +159,7 @@ CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOpti
     return line;
   }
   ProblemSettings problem = read_problem(line.operands[1]);
+  compile = problem.compile;
   const bool makes = command == "build" || command == "commands" || one;
   if (!makes) problem.making.clear();
   if (!run) problem.limits.clear();
@@ -187,7 +200,8 @@ int run_subcommand(int argc, char **argv) {
     return 0;
   }
   std::string plan_path = given_line.last("plan") ? given_line.last("plan")->value : "";
-  const CommandLine line = resolve_problem(given_line, tool.options, plan_path);
+  std::string compile = default_compile;
+  const CommandLine line = resolve_problem(given_line, tool.options, plan_path, compile);
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
   const GivenOption *jobs = line.last("jobs");
@@ -202,14 +216,15 @@ int run_subcommand(int argc, char **argv) {
     expect_operands(
         line, 1, command == "verify" ? "verify [--plan=PLAN] DIR" : "manifest [--plan=PLAN] DIR");
     if (command == "manifest") return gather_manifest(line.operands[1], plan_path);
-    return verify_tests(line.operands[1], plan_path);
+    return verify_tests(line.operands[1], plan_path, compile);
   }
   if (!makes) fail_usage("unknown subcommand '" + command + "'");
   expect_operands(line, command == "make-one" ? 3 : 2,
                   command == "make-one" ? "make-one [OPTION]... PLAN DIR LINE"
                                         : "build|commands [OPTION]... PLAN DIR");
   settings.folder = line.operands[2];
-  const Plan tests = read_plan(line.operands[1]);
+  Plan tests = read_plan(line.operands[1]);
+  prepare_programs(tests, records_folder(settings.folder) + "/cache", compile);
   if (command == "commands") {
     print_commands(tests, settings, making);
     return 0;

@@ -37,6 +37,7 @@ std::string build_key(const PlannedTest &test, const BuildSettings &settings) {
                "|" + settings.allowed.text() + "\n";
   for (const std::string &bound : settings.bounds) made_from += bound + "\n";
   if (!test.generated) made_from += "file " + sha256_file(test.file) + "\n";
+  if (!test.program.empty()) made_from += "program " + test.program_digest + "\n";
   return sha256_hex(made_from);
 }
 
@@ -50,6 +51,7 @@ bool still_there(const TestRecord &old, const TestRecord &wanted, const std::str
 void take_report(const ValidatorReport &report, const AllowedWarnings &allowed,
                  TestRecord &record) {
   if (!report.valid) throw Failure{"invalid: " + report.error};
+  AllowedWarnings drawn;
   for (const ValidatorWarning &warning : report.warnings) {
     // The allow= word that accepts it; none for a kind this builder does not know.
     const std::string mark = allowing_name(warning.kind);
@@ -57,7 +59,9 @@ void take_report(const ValidatorReport &report, const AllowedWarnings &allowed,
       throw Failure{"warning not allowed" +
                     (mark.empty() ? std::string() : " (allow=" + mark + " accepts it)") + ": " +
                     warning.message};
+    if (!mark.empty()) add_allowed(mark, drawn);
   }
+  record.warnings = drawn.text();
   record.summary = report.summary;
   record.n = record.summary["n"].integer();
   record.m = record.summary["m"].integer();
@@ -91,6 +95,11 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
 }  // namespace
 
 ChildRun gen_run(const PlannedTest &test, const std::string &output) {
+  if (!test.program.empty()) {
+    ChildRun run{{test.executable}, "", output, "", {}};
+    run.argv.insert(run.argv.end(), test.words.begin() + 1, test.words.end());
+    return run;
+  }
   ChildRun run{{sibling_tool("gen")}, "", output, "", {}};
   run.argv.insert(run.argv.end(), test.words.begin(), test.words.end());
   return run;

@@ -20,6 +20,7 @@ struct BuildSettings {
   std::vector<std::string> bounds;  // the validator's options given to the build, as words
   AllowedWarnings allowed;          // warnings accepted for every test
   bool force = false;               // build even a test that is up to date
+  bool no_duplicates = false;       // a test with an earlier one's input fails the build
   int solve_threads = 0;            // each solve's --threads; 0 leaves the solver's own default
 };
 
@@ -48,7 +49,8 @@ void discard_work(const std::string &folder, const std::string &name);
 // The progress line of a finished test: "[ 7/40] 07 gen --n=999 ... ok 0.62 s".
 std::string progress_line(int done, int count, const PlannedTest &test, const TestOutcome &outcome);
 
-// The runs of gen for a gen line, writing `output`, and of the solver answering `input` into
+// The runs of gen for a gen line (or of the line's own program for a run line, prepared by
+// prepare_programs), writing `output`, and of the solver answering `input` into
 // `output` on `threads` threads (0: the solver's default): the same for a build and for verify.
 ChildRun gen_run(const PlannedTest &test, const std::string &output);
 ChildRun solver_run(const std::string &input, const std::string &output, int threads = 0);

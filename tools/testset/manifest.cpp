@@ -15,8 +15,19 @@ std::string sums_text(const std::vector<TestRecord> &records) {
   return sums;
 }
 
+std::vector<TestRecord> marking_duplicates(std::vector<TestRecord> records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].duplicate_of.clear();
+    for (std::size_t j = 0; j < i && records[i].duplicate_of.empty(); ++j)
+      if (records[j].input_sha256 == records[i].input_sha256)
+        records[i].duplicate_of = records[j].name;
+  }
+  return records;
+}
+
 void write_manifest(const std::string &folder, const std::string &layout,
-                    const std::vector<TestRecord> &records) {
+                    const std::vector<TestRecord> &given) {
+  const std::vector<TestRecord> records = marking_duplicates(given);
   const std::string sums = sums_text(records);
   std::string tests = "{\"version\":" + json_string(PROJECT_VERSION) +
                       ",\"layout\":" + json_string(layout) + ",\"tests\":[";
@@ -99,23 +110,26 @@ std::string bounds_reached(const JsonValue &summary) {
 
 }  // namespace
 
-void print_strength(std::FILE *out, const std::vector<TestRecord> &records) {
-  const char *row = "%-5s %-6s %7s %7s %7s %7s %7s %7s %7s %7s %7s %6s %7s  %s\n";
-  std::fprintf(out, row, "test", "sample", "n", "m", "t", "height", "chains", "seg", "seg", "verts",
-               "verts", "bounds", "solve", "source");
-  std::fprintf(out, row, "", "", "", "", "", "", "", "mean", "max", "mean", "max", "hit", "s", "");
-  for (const TestRecord &record : records) {
+void print_strength(std::FILE *out, const std::vector<TestRecord> &given) {
+  // Every column but the last fits 100 columns; the source, last, is what a narrow terminal cuts.
+  const char *row = "%-4s %-3s %6s %6s %6s %6s %6s %5s %6s %6s %6s %4s %5s %-11s %-4s %s\n";
+  std::fprintf(out, row, "test", "smp", "n", "m", "t", "height", "chains", "seg", "seg", "verts",
+               "verts", "hit", "solve", "warnings", "same", "source");
+  std::fprintf(out, row, "", "", "", "", "", "", "", "mean", "max", "mean", "max", "", "s", "",
+               "as", "");
+  for (const TestRecord &record : marking_duplicates(given)) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", record.solve_seconds);
     const JsonValue &summary = record.summary;
-    std::fprintf(out, row, record.name.c_str(), record.sample ? "yes" : "",
-                 std::to_string(record.n).c_str(), std::to_string(record.m).c_str(),
-                 std::to_string(record.t).c_str(), figure(summary, "tree_height", nullptr).c_str(),
-                 figure(summary, "heavy_chains", nullptr).c_str(),
-                 figure(summary, "segments", "mean").c_str(),
-                 figure(summary, "segments", "largest").c_str(),
-                 figure(summary, "path_vertices", "mean").c_str(),
-                 figure(summary, "path_vertices", "largest").c_str(),
-                 bounds_reached(summary).c_str(), seconds, printable(record.source).c_str());
+    std::fprintf(
+        out, row, record.name.c_str(), record.sample ? "yes" : "", std::to_string(record.n).c_str(),
+        std::to_string(record.m).c_str(), std::to_string(record.t).c_str(),
+        figure(summary, "tree_height", nullptr).c_str(),
+        figure(summary, "heavy_chains", nullptr).c_str(),
+        figure(summary, "segments", "mean").c_str(), figure(summary, "segments", "largest").c_str(),
+        figure(summary, "path_vertices", "mean").c_str(),
+        figure(summary, "path_vertices", "largest").c_str(), bounds_reached(summary).c_str(),
+        seconds, record.warnings.empty() ? "-" : record.warnings.c_str(),
+        record.duplicate_of.c_str(), printable(record.source).c_str());
   }
 }

@@ -11,9 +11,12 @@
 // SHA256SUMS's text for `records`: each input, then its answer, as `sha256sum` writes them.
 std::string sums_text(const std::vector<TestRecord> &records);
 
-// Writes both files, each in full before either replaces the old one: SHA256SUMS as
-// `sha256sum -c` reads it, over the
-// inputs and answers only; tests.json as one object {"version", "layout", "tests": [...]}.
+// `records` with each one's duplicate_of set: the first earlier test with the same input bytes.
+std::vector<TestRecord> marking_duplicates(std::vector<TestRecord> records);
+
+// Writes both files, each test marked as marking_duplicates marks it; each in full before either
+// replaces the old one: SHA256SUMS as `sha256sum -c` reads it, over the inputs and answers only;
+// tests.json as one object {"version", "layout", "tests": [...]}.
 void write_manifest(const std::string &folder, const std::string &layout,
                     const std::vector<TestRecord> &records);
 
@@ -25,5 +28,6 @@ std::vector<TestRecord> read_manifest(const std::string &folder);
 std::string read_manifest_layout(const std::string &folder);
 
 // One row per test: its sizes, the tree's height and heavy chains, chain segments and path
-// vertices per operation, the bounds it reaches, the solve time and its source.
+// vertices per operation, the bounds it reaches, the solve time, the warnings it drew, the
+// earlier test it duplicates, and its source.
 void print_strength(std::FILE *out, const std::vector<TestRecord> &records);

@@ -11,16 +11,42 @@
 #include <stdexcept>
 
 #include "io/fail.h"
+#include "tools/common/sha256.h"
 #include "tools/common/words.h"
 #include "tools/testset/files.h"
 
 std::string PlannedTest::source() const {
-  std::string text = generated ? "gen" : "file";
+  std::string text = !generated ? "file" : program.empty() ? "gen" : "run";
   for (const std::string &word : words) text += " " + shell_quote(word);
   return text;
 }
 
 namespace {
+
+// Whether `path` is a regular file that can be read; else why not.
+std::string readable_file(const std::string &what, const std::string &path) {
+  struct stat status;
+  if (access(path.c_str(), R_OK) != 0)
+    return what + " '" + path + "' cannot be read: " + std::strerror(errno);
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return what + " '" + path + "' is not a regular file";
+  return "";
+}
+
+// Replaces every "{seed}" in the words of each line by the line's own seed.
+void place_seeds(std::vector<PlannedTest> &tests) {
+  std::vector<std::string> seen;
+  for (PlannedTest &test : tests) {
+    const std::string text = test.source();
+    if (text.find("{seed}") == std::string::npos) continue;
+    const int repeat = static_cast<int>(std::count(seen.begin(), seen.end(), text));
+    seen.push_back(text);
+    const std::string seed = line_seed(text, repeat);
+    for (std::string &word : test.words)
+      for (std::size_t at; (at = word.find("{seed}")) != std::string::npos;)
+        word.replace(at, 6, seed);
+  }
+}
 
 std::string number_name(std::size_t index, std::size_t count) {
   const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
@@ -65,6 +91,15 @@ PlannedTest read_line(const std::string &text, const std::string &folder, std::s
   test.words.assign(words.begin() + static_cast<long>(at) + 1, words.end());
   if (words[at] == "gen") {
     test.generated = true;
+  } else if (words[at] == "run") {
+    if (test.words.empty()) {
+      error = "'run' takes a program, then its arguments";
+      return test;
+    }
+    const std::string &path = test.words[0];
+    test.generated = true;
+    test.program = path[0] == '/' ? path : folder + path;
+    error = readable_file("program", test.program);
   } else if (words[at] == "file") {
     if (test.words.size() != 1) {
       error = "'file' takes one path";
@@ -72,19 +107,22 @@ PlannedTest read_line(const std::string &text, const std::string &folder, std::s
     }
     const std::string &path = test.words[0];
     test.file = path[0] == '/' ? path : folder + path;
-    struct stat status;
-    if (access(test.file.c_str(), R_OK) != 0)
-      error = "file '" + test.file + "' cannot be read: " + std::strerror(errno);
-    else if (stat(test.file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-      error = "file '" + test.file + "' is not a regular file";
+    error = readable_file("file", test.file);
   } else {
-    error = "'" + words[at] + "' is not a test: a line is 'gen OPTIONS...' or 'file PATH'";
+    error = "'" + words[at] +
+            "' is not a test: a line is 'gen OPTIONS...', 'run PROGRAM ARGS...' or 'file PATH'";
   }
   test.line = 1;
   return test;
 }
 
 }  // namespace
+
+std::string line_seed(const std::string &text, int repeat) {
+  // The first 15 hex digits: a number any generator's --seed takes.
+  return std::to_string(
+      std::stoull(sha256_hex(text + "\n" + std::to_string(repeat)).substr(0, 15), nullptr, 16));
+}
 
 Plan read_plan(const std::string &path) {
   std::ifstream file(path, std::ios::binary);
@@ -105,6 +143,7 @@ Plan read_plan(const std::string &path) {
   }
   if (file.bad()) fail_file(path.c_str(), "cannot be read: %s", std::strerror(errno));
   if (plan.tests.empty()) throw Refusal(exit_bad_input, path + ": the plan holds no test");
+  place_seeds(plan.tests);
   for (std::size_t i = 0; i < plan.tests.size(); ++i)
     plan.tests[i].name = number_name(i, plan.tests.size());
   return plan;

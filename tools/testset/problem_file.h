@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/testset/programs.h"
+
 // The kit's settings as a problem.yaml gives them; each option is an option's name (without
 // the dashes) and its value as the command line would give it ("" for a flag that is set).
 struct ProblemSettings {
@@ -14,7 +16,7 @@ struct ProblemSettings {
   std::string name;                                         // Kattis's name, perhaps empty
   std::string plan = "plan.txt";                            // relative to the folder
   std::string tests = "tests";                              // the built tests' folder
-  std::string compile = "g++ -O2 -std=c++17";               // how a C++ source is compiled
+  std::string compile = default_compile;                    // how a C++ source is compiled
   std::vector<std::pair<std::string, std::string>> making;  // bounds, --allow, --layout
   std::vector<std::pair<std::string, std::string>> limits;  // the runner's limits, --stdio
   double time_limit = 2;                                    // seconds, as the runner's default

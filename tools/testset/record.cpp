@@ -48,7 +48,10 @@ std::string entry_json(const TestRecord &record) {
          member("m", std::to_string(record.m)) + member("t", std::to_string(record.t)) +
          member("input_sha256", json_string(record.input_sha256)) +
          member("answer_sha256", json_string(record.answer_sha256)) +
-         member("solve_seconds", seconds) + member("summary", record.summary.text()) + "}";
+         member("solve_seconds", seconds) + member("warnings", json_string(record.warnings)) +
+         (record.duplicate_of.empty() ? ""
+                                      : member("duplicate_of", json_string(record.duplicate_of))) +
+         member("summary", record.summary.text()) + "}";
 }
 
 std::string record_json(const TestRecord &record) {
@@ -78,8 +81,11 @@ TestRecord read_record(const JsonValue &value) {
     throw JsonError("the name '" + record.name + "' is not a test's number");
   for (const std::string *path : {&record.input, &record.answer})
     if (!inside(*path)) throw JsonError("'" + *path + "' is outside the test set's folder");
-  for (auto [field, name] :
-       {std::pair{&record.layout, "layout"}, {&record.version, "version"}, {&record.key, "key"}})
+  for (auto [field, name] : {std::pair{&record.layout, "layout"},
+                             {&record.version, "version"},
+                             {&record.key, "key"},
+                             {&record.warnings, "warnings"},
+                             {&record.duplicate_of, "duplicate_of"}})
     if (const JsonValue *found = value.find(name)) *field = found->string();
   return record;
 }

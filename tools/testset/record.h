@@ -17,7 +17,9 @@ struct TestRecord {
   std::int64_t n = 0, m = 0, t = 0;
   std::string input_sha256, answer_sha256;
   double solve_seconds = 0;
-  JsonValue summary;  // the validator's summary object, as it gave it
+  JsonValue summary;         // the validator's summary object, as it gave it
+  std::string warnings;      // the validator's warnings it drew (and was allowed): "unique,wrap"
+  std::string duplicate_of;  // in the manifest: an earlier test with the same input, or ""
   // Only in the record file: the layout, the tools' version, and the digest of everything the
   // test was built from, which a later build compares to its own.
   std::string layout, version, key;

@@ -15,6 +15,7 @@
 #include "tools/testset/make_test.h"
 #include "tools/testset/manifest.h"
 #include "tools/testset/plan.h"
+#include "tools/testset/programs.h"
 #include "tools/testset/record.h"
 #include "tools/testset/strays.h"
 
@@ -73,9 +74,12 @@ void check_files(const std::string &folder, const TestRecord &record, const Scra
     mismatches.add(record.answer + ": the solver now gives another answer");
 }
 
-void check_plan(const std::string &plan_path, const std::vector<TestRecord> &records,
-                const ScratchFolder &scratch, Mismatches &mismatches) {
-  const Plan plan = read_plan(plan_path);
+void check_plan(const std::string &plan_path, const std::string &compile,
+                const std::vector<TestRecord> &records, const ScratchFolder &scratch,
+                Mismatches &mismatches) {
+  Plan plan = read_plan(plan_path);
+  // Compiled afresh: what is checked is the source as it now is.
+  prepare_programs(plan, scratch / "programs", compile);
   for (const PlannedTest &test : plan.tests) {
     const std::string where =
         plan_path + ": line " + std::to_string(test.line) + " (test " + test.name + ")";
@@ -125,13 +129,14 @@ void check_strays(const std::string &folder, const std::vector<TestRecord> &reco
 
 }  // namespace
 
-int verify_tests(const std::string &folder, const std::string &plan_path) {
+int verify_tests(const std::string &folder, const std::string &plan_path,
+                 const std::string &compile) {
   const std::vector<TestRecord> records = read_manifest(folder);
   Mismatches mismatches;
   const ScratchFolder scratch;
   check_sums(folder, records, mismatches);
   for (const TestRecord &record : records) check_files(folder, record, scratch, mismatches);
-  if (!plan_path.empty()) check_plan(plan_path, records, scratch, mismatches);
+  if (!plan_path.empty()) check_plan(plan_path, compile, records, scratch, mismatches);
   check_strays(folder, records, plan_path, mismatches);
   if (records.empty()) mismatches.add("the manifest lists no test");
   if (mismatches.total() == 0) {

@@ -7,4 +7,6 @@
 
 // Prints one line per mismatch on standard output, then a last line of the count; returns 0 when
 // all match and exit_bad_input otherwise. A manifest that cannot be read is refused.
-int verify_tests(const std::string &folder, const std::string &plan_path);
+// A run line's C++ source is compiled with `compile`.
+int verify_tests(const std::string &folder, const std::string &plan_path,
+                 const std::string &compile);
