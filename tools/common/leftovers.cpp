@@ -40,17 +40,31 @@ pid_t parent_of(pid_t pid) {
   return parent;
 }
 
-// The processes whose parent is this one, from a scan of /proc made without the lock, so that
-// runs ending at once scan side by side and new runs start meanwhile.
-std::vector<pid_t> children_of_this_process() {
+// The last process number the kernel handed out, or 0 when it cannot be read.
+long last_pid() {
+  std::FILE *file = std::fopen("/proc/sys/kernel/ns_last_pid", "re");
+  long last = 0;
+  if (file == nullptr) return 0;
+  if (std::fscanf(file, "%ld", &last) != 1) last = 0;
+  std::fclose(file);
+  return last;
+}
+
+// The processes numbered from `first` on whose parent is this one, from a scan of /proc made
+// without the lock, so that runs ending at once scan side by side and new runs start meanwhile.
+// Reading a process's stat can wait on its memory map, which a busy machine makes slow: only
+// the processes started since `first` are read, all of them once the numbers have wrapped.
+std::vector<pid_t> children_of_this_process(pid_t first) {
   std::vector<pid_t> found;
   DIR *processes = opendir("/proc");
   if (processes == nullptr) return found;
   const pid_t self = getpid();
+  const long last = last_pid();
+  const bool wrapped = last < first;
   while (const dirent *entry = readdir(processes)) {
     char *end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
-    if (*end != '\0' || pid <= 0) continue;
+    if (*end != '\0' || pid <= 0 || (!wrapped && pid < first)) continue;
     if (parent_of(static_cast<pid_t>(pid)) == self) found.push_back(static_cast<pid_t>(pid));
   }
   closedir(processes);
@@ -99,11 +113,11 @@ void forget_child(pid_t child) {
   tracked.erase(child);
 }
 
-void end_leftovers() {
+void end_leftovers(pid_t run) {
   // Each one killed hands its own children here as it dies, so the sweep goes on until a scan
   // finds none.
   while (any_child()) {
-    const std::vector<pid_t> killed = kill_untracked(children_of_this_process());
+    const std::vector<pid_t> killed = kill_untracked(children_of_this_process(run));
     if (killed.empty()) return;
     for (const pid_t pid : killed) waitpid(pid, nullptr, 0);
   }
