@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,8 @@ class StagedFile {
     temporary.clear();
   }
 
+  std::string folder() const { return folder_of(path); }
+
   // The rename reaches the disk only with its folder.
   void sync_folder() const {
     const Descriptor folder{open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -98,7 +101,13 @@ void write_files_atomically(const std::vector<std::pair<std::string, std::string
   for (const auto &[path, bytes] : files)
     staged.push_back(std::make_unique<StagedFile>(path, bytes, 0644));
   for (const auto &file : staged) file->put_in_place();
-  for (const auto &file : staged) file->sync_folder();
+  // Each folder once: a sync costs a journal commit.
+  std::vector<std::string> synced;
+  for (const auto &file : staged)
+    if (std::find(synced.begin(), synced.end(), file->folder()) == synced.end()) {
+      file->sync_folder();
+      synced.push_back(file->folder());
+    }
 }
 
 std::string read_whole_file(const std::string &path) {

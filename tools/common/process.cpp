@@ -312,7 +312,7 @@ ChildExit run_child(const ChildRun &run) {
   }
   if (listed != nullptr) *listed = 0;
   forget_child(child);
-  end_leftovers();
+  end_leftovers(child);
   {
     std::lock_guard<std::mutex> hold(runs_lock);
     --runs_going;

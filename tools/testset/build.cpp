@@ -43,6 +43,12 @@ std::vector<TestRecord> present(const std::vector<std::optional<TestRecord>> &re
   return there;
 }
 
+// A test made by a worker, waiting to land.
+struct Finished {
+  std::size_t index;  // in the plan
+  TestOutcome outcome;
+};
+
 // The file (device and inode) each file line of the plan copies, with its line.
 struct FileInput {
   dev_t device;
@@ -230,29 +236,43 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
     if (!failed.exchange(true))
       first_failure.emplace(status, std::string(program_name()) + ": " + message);
   };
-  // Under the lock: a built test goes in with the manifest naming it, or not at all. An older
-  // version leaves the manifest first, so that no manifest names files it did not digest.
-  auto land = [&](std::optional<TestRecord> &slot, const TestRecord &record) {
-    const auto write = [&] {
-      write_manifest(settings.folder, layout_name(settings.layout), present(records));
-    };
-    if (slot) {
-      slot.reset();
-      write();
-    }
+  const auto write = [&] {
+    write_manifest(settings.folder, layout_name(settings.layout), present(records));
+  };
+  // Under the lock: the built tests of a group go in with the manifest naming them, or not at
+  // all. Older versions leave the manifest first, so that no manifest names files it did not
+  // digest. One manifest write lands every test made meanwhile: each write costs syncs.
+  auto land = [&](const std::vector<Finished *> &built) {
     try {
-      put_in_place(settings.folder, record);
-      slot = record;
-      write();
-    } catch (const Refusal &) {
-      slot.reset();
+      bool older = false;
+      for (const Finished *test : built) older |= records[test->index].has_value();
+      for (const Finished *test : built) records[test->index].reset();
+      if (older) write();
       try {
-        take_away(settings.folder, record);
+        for (const Finished *test : built) {
+          put_in_place(settings.folder, test->outcome.record);
+          records[test->index] = test->outcome.record;
+        }
+        write();
       } catch (const Refusal &) {
-        // What cannot be removed is named by no manifest; the next build replaces it.
+        for (const Finished *test : built) {
+          records[test->index].reset();
+          try {
+            take_away(settings.folder, test->outcome.record);
+          } catch (const Refusal &) {
+            // What cannot be removed is named by no manifest; the next build replaces it.
+          }
+        }
+        throw;
       }
-      throw;
+    } catch (const Refusal &refusal) {
+      for (Finished *test : built) {
+        test->outcome.kind = TestOutcome::failed;
+        test->outcome.error = refusal.what();
+        test->outcome.status = refusal.status;
+      }
     }
+    for (const Finished *test : built) discard_work(settings.folder, plan.tests[test->index].name);
   };
   // A test that failed may have failed on its own files (a folder in place of its answer): the
   // manifest no longer names it unless they are still as digested.
@@ -264,39 +284,53 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
     }
     slot.reset();
     try {
-      write_manifest(settings.folder, layout_name(settings.layout), present(records));
+      write();
     } catch (const Refusal &) {
       // The build is refused for the test's own failure already.
     }
   };
+  // Under the lock: every test made since the last landing, landed and reported.
+  auto finish = [&](std::vector<Finished> &group) {
+    std::vector<Finished *> built;
+    for (Finished &test : group) {
+      if (test.outcome.kind == TestOutcome::up_to_date) records[test.index] = test.outcome.record;
+      if (test.outcome.kind == TestOutcome::built) built.push_back(&test);
+    }
+    if (!built.empty()) land(built);
+    for (Finished &test : group) {
+      const PlannedTest &planned = plan.tests[test.index];
+      const TestOutcome &outcome = test.outcome;
+      if (outcome.kind == TestOutcome::failed && stop_signal != 0) continue;  // ended by the stop
+      std::optional<TestRecord> &slot = records[test.index];
+      if (outcome.kind == TestOutcome::failed && slot) withdraw_if_spoilt(slot);
+      std::string line = progress_line(++done, count, planned, outcome);
+      if (outcome.kind == TestOutcome::failed) {
+        line += ": " + outcome.error;
+        fail_with(outcome.status, plan.path + ": line " + std::to_string(planned.line) + " (test " +
+                                      planned.name + "): " + outcome.error);
+      }
+      std::fprintf(stderr, "%s\n", printable(line).c_str());
+    }
+  };
+  std::mutex handing;          // over `made`, held only to add or take
+  std::vector<Finished> made;  // tests made and not yet landed
   auto work = [&] {
     for (;;) {
       const int index = next++;
       if (index >= count || failed || stop_signal != 0) return;
-      const PlannedTest &test = plan.tests[static_cast<std::size_t>(index)];
-      TestOutcome outcome = make_test(test, settings);
+      TestOutcome outcome = make_test(plan.tests[static_cast<std::size_t>(index)], settings);
+      {
+        const std::lock_guard<std::mutex> hold(handing);
+        made.push_back({static_cast<std::size_t>(index), std::move(outcome)});
+      }
+      // Another thread may land this test with its own while this one waits.
       const std::lock_guard<std::mutex> hold(finishing);
-      std::optional<TestRecord> &slot = records[static_cast<std::size_t>(index)];
-      if (outcome.kind == TestOutcome::failed && stop_signal != 0) return;  // ended by the stop
-      if (outcome.kind == TestOutcome::up_to_date) slot = outcome.record;
-      if (outcome.kind == TestOutcome::built) {
-        try {
-          land(slot, outcome.record);
-        } catch (const Refusal &refusal) {
-          outcome.kind = TestOutcome::failed;
-          outcome.error = refusal.what();
-          outcome.status = refusal.status;
-        }
-        discard_work(settings.folder, test.name);
+      std::vector<Finished> group;
+      {
+        const std::lock_guard<std::mutex> taking(handing);
+        group.swap(made);
       }
-      if (outcome.kind == TestOutcome::failed && slot) withdraw_if_spoilt(slot);
-      std::string line = progress_line(++done, count, test, outcome);
-      if (outcome.kind == TestOutcome::failed) {
-        line += ": " + outcome.error;
-        fail_with(outcome.status, plan.path + ": line " + std::to_string(test.line) + " (test " +
-                                      test.name + "): " + outcome.error);
-      }
-      std::fprintf(stderr, "%s\n", printable(line).c_str());
+      finish(group);
     }
   };
   std::vector<std::thread> workers;
