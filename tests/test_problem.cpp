@@ -3,6 +3,8 @@
 // refused without --override, and a change of bounds naming every test that no longer passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -180,6 +182,68 @@ TEST(ProblemFolder, RunLinesCompileOnceGiveEachRepeatItsSeedAndRebuildOnAChange)
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.error.find("plan.txt: line 1: p/gen.cpp does not compile"), std::string::npos)
       << broken.error;
+}
+
+}  // namespace
+
+namespace {
+
+const std::string planted = PLANTED_DIR;
+
+// A file-mode answer that is wrong: one number where two are due (PE, which Kattis counts as WA).
+const std::string wrong_py = "open('9.out', 'w').write('0\\n')\n";
+const std::string crash_py = "import sys\nsys.exit(3)\n";
+
+TEST(ProblemFolder, RunJudgesEverySubmissionAgainstItsFolder) {
+  const ProblemShop shop("gen --n=5 --t=3 --seed=1\ngen --n=3000 --t=3000 --seed=2\n");
+  shop.edit("time_limit: 2 ", "time_limit: 0.5 ");
+  ASSERT_EQ(shop.run({"build", "p"}).status, 0);
+  const std::string submissions = shop.directory / "p/submissions/";
+  fs::copy_file(planted + "/planted_correct", submissions + "accepted/model");
+  shop.directory.write("p/submissions/wrong_answer/short.py", wrong_py);
+  fs::copy_file(planted + "/planted_loop", submissions + "time_limit_exceeded/loop");
+  shop.directory.write("p/submissions/run_time_error/crash.py", crash_py);
+  // One expectation that fails: a fast solution filed as too slow.
+  fs::copy_file(planted + "/planted_correct", submissions + "time_limit_exceeded/fast");
+
+  const ProcessRun run = shop.run({"run", "p", "--solution=again=" + planted + "/planted_correct"});
+  EXPECT_EQ(run.status, 1) << run.out << run.error;
+  // The matrix: a row per test, a column per submission, each cell the verdict and the time.
+  const std::string header = run.out.substr(0, run.out.find('\n'));
+  for (const char *column : {"accepted/model", "wrong_answer/short.py", "time_limit_exceeded/fast",
+                             "time_limit_exceeded/loop", "run_time_error/crash.py", "again"})
+    EXPECT_NE(header.find(column), std::string::npos) << column;
+  EXPECT_NE(run.out.find("\n02     OK "), std::string::npos) << run.out;
+  for (const char *summary :
+       {"accepted/model: expected OK, got 2 OK", "wrong_answer/short.py: expected WA, got 2 PE",
+        "time_limit_exceeded/loop: expected TLE", "run_time_error/crash.py: expected RE, got 2 RE",
+        "time_limit_exceeded/fast: expected TLE, got 2 OK",
+        "warning: time_limit_exceeded/fast would pass under the suggested time limit"})
+    EXPECT_NE(run.out.find(summary), std::string::npos) << summary << "\n" << run.out;
+  EXPECT_NE(run.out.find("suggested time limit: "), std::string::npos);
+  // A progress line per run.
+  EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 12) << run.error;
+
+  // The JSON, on standard output and kept in the folder, says the same.
+  const ProcessRun json = shop.run({"run", "--json", "p"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(json.out, shop.directory.read("p/run.json"));
+  const JsonValue report = JsonValue::parse(json.out);
+  std::map<std::string, bool> held;
+  for (const JsonValue &submission : report["submissions"].array())
+    held[submission["name"].string()] = submission["held"].boolean();
+  const std::map<std::string, bool> expected = {{"accepted/model", true},
+                                                {"wrong_answer/short.py", true},
+                                                {"time_limit_exceeded/fast", false},
+                                                {"time_limit_exceeded/loop", true},
+                                                {"run_time_error/crash.py", true}};
+  EXPECT_EQ(held, expected);
+  EXPECT_GE(report["suggested_time_limit"].number(), 0.1);
+  EXPECT_EQ(report["would_pass_suggested"].array().size(), 1u);
+
+  // Without the fast one, every expectation holds.
+  fs::remove(submissions + "time_limit_exceeded/fast");
+  EXPECT_EQ(shop.run({"run", "p"}).status, 0);
 }
 
 }  // namespace

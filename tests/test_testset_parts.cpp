@@ -18,6 +18,8 @@
 #include "tools/common/sha256.h"
 #include "tools/common/validator_report.h"
 #include "tools/common/words.h"
+#include "tools/testset/judge_all.h"
+#include "tools/testset/submissions.h"
 
 namespace {
 
@@ -246,3 +248,39 @@ TEST(ValidatorReport, ReadsTheVerdictWarningsAndSummary) {
 }
 
 }  // namespace
+
+TEST(SuggestedTimeLimit, TheSlowestAcceptedRunTimesTheFactorRoundedUpToATenth) {
+  struct Case {
+    double slowest, factor, limit;
+  };
+  for (const Case c : {Case{0.15, 2, 0.3},
+                       {0.151, 2, 0.4},
+                       {0.01, 2, 0.1},
+                       {1.2, 1.5, 1.8},
+                       {0.7, 3, 2.1},
+                       {2.05, 2, 4.1}})
+    EXPECT_DOUBLE_EQ(suggested_time_limit(c.slowest, c.factor), c.limit) << c.slowest;
+}
+
+TEST(KattisExpectations, EachFolderHoldsItsSubmissionToItsVerdict) {
+  using V = Verdict;
+  struct Case {
+    V expected;
+    std::vector<V> verdicts;
+    bool met;
+  };
+  const Case cases[] = {
+      {V::ok, {V::ok, V::ok}, true},
+      {V::ok, {V::ok, V::time_limit}, false},
+      {V::wrong_answer, {V::ok, V::wrong_answer}, true},
+      {V::wrong_answer, {V::ok, V::ok}, false},
+      {V::wrong_answer, {V::presentation_error, V::ok}, true},  // Kattis has no PE // never wrong
+      {V::wrong_answer, {V::wrong_answer, V::runtime_error}, false},  // wrong, and a crash too
+      {V::time_limit, {V::time_limit, V::time_limit}, true},
+      {V::runtime_error, {V::ok, V::runtime_error, V::ok}, true},
+      {V::memory_limit, {V::memory_limit, V::wrong_answer}, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(expectation_met(c.expected, c.verdicts), c.met)
+        << verdict_name(c.expected) << " over " << c.verdicts.size();
+}

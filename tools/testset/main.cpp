@@ -1,5 +1,7 @@
 // The test-set builder's command line: reads the subcommand and its options and runs it.
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "tools/runner/run_solution.h"
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
+#include "tools/testset/judge_all.h"
 #include "tools/testset/problem_file.h"
 #include "tools/testset/problem_init.h"
 #include "tools/testset/problem_line.h"
@@ -22,7 +25,7 @@ namespace {
 const Tool testset_tool = {
     {"init PROBLEM", "build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR",
      "commands [OPTION]... PLAN DIR", "make-one [OPTION]... PLAN DIR LINE",
-     "manifest [--plan=PLAN] DIR", "run [OPTION]... DIR -- COMMAND...",
+     "manifest [--plan=PLAN] DIR", "run [OPTION]... DIR -- COMMAND...", "run [OPTION]... PROBLEM",
      "SUBCOMMAND [OPTION]... PROBLEM [LINE] [-- COMMAND...]"},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\",\n"
     "\"run PROGRAM ARGS...\" (the setter's generator, an executable or a C++ source\n"
@@ -57,7 +60,7 @@ const Tool testset_tool = {
     "      --plan=PLAN     with verify and manifest: the plan the tests were built\n"
     "                      from\n"
     "      --override      with a problem folder: a setting given here wins over\n"
-    "                      problem.yaml's, which is otherwise refused when it differs\n"
+    "                      problem.yaml's (refused when it differs otherwise)\n"
     "  The validator's bounds, checked in every test:\n"
     "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
     "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
@@ -83,18 +86,38 @@ const Tool testset_tool = {
 const char *const status_help =
     "\n"
     "Exit status: 0 done (verify: all match; run: the solution got what --expect\n"
-    "says, by default every test OK); 1 a test fails or the plan has a bad line\n"
-    "(verify: a mismatch; run: the expectation did not hold); 2 a file cannot be\n"
+    "says, by default every test OK; run PROBLEM: every submission got what its\n"
+    "folder expects); 1 a test fails or the plan has a bad line (verify: a\n"
+    "mismatch; run: an expectation did not hold; build --no-duplicates: a\n"
+    "duplicate); 2 a file cannot be\n"
     "used (run: also a program that cannot be started); 3 the command line cannot\n"
     "be followed; 4 memory. A stopped build or run ends by its signal.\n";
 
 // The tool with run's options (--jobs serves build as well) and their help after its own.
+// `run PROBLEM`'s own options, beside the runner's.
+const std::vector<KnownOption> judging_options = {{"solution", 0, "NAME=COMMAND"},
+                                                  {"time-factor", 0, "F"}};
+
+const char *const judging_help =
+    "\n"
+    "With run PROBLEM and no COMMAND, every submission of PROBLEM/submissions/\n"
+    "(accepted/, wrong_answer/, time_limit_exceeded/, run_time_error/,\n"
+    "memory_limit_exceeded/: the folder is the verdict expected; a C++ source is\n"
+    "compiled, a .py run with python3, anything else run as it is) runs over every\n"
+    "test; then a matrix of verdicts and times, a summary per submission, whether\n"
+    "each got what its folder expects, the time margins and a suggested time limit.\n"
+    "The JSON report is kept in PROBLEM/run.json.\n"
+    "  --solution=NAME=COMMAND  run COMMAND too, expecting what --expect says\n"
+    "                        (default ok)\n"
+    "  --time-factor=F       the suggested time limit is the slowest accepted run\n"
+    "                        times F, rounded up to a tenth (default 2)\n";
+
 Tool tool_with_runner() {
   static const std::string help =
-      std::string(testset_tool.help) + limit_help + report_help + status_help;
+      std::string(testset_tool.help) + limit_help + report_help + judging_help + status_help;
   Tool tool = testset_tool;
   tool.help = help.c_str();
-  for (const auto *options : {&limit_options, &report_options})
+  for (const auto *options : {&limit_options, &report_options, &judging_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
   return tool;
 }
@@ -102,7 +125,7 @@ Tool tool_with_runner() {
 // Whether `given` is one of run's own options (--jobs, which build shares, is not).
 bool run_only(const GivenOption &given) {
   if (std::strcmp(given.known->name, "jobs") == 0) return false;
-  for (const auto *options : {&limit_options, &report_options})
+  for (const auto *options : {&limit_options, &report_options, &judging_options})
     for (const KnownOption &known : *options)
       if (std::strcmp(known.name, given.known->name) == 0) return true;
   return false;
@@ -149,7 +172,7 @@ void expect_operands(const CommandLine &line, std::size_t count, const char *syn
 // folder's settings before the command line's, when the operand after the subcommand is one;
 // `plan` becomes the folder's for verify and manifest. Unchanged otherwise.
 CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOption> &options,
-                            std::string &plan, std::string &compile) {
+                            std::string &plan, std::optional<ProblemSettings> &found) {
   const std::string &command = line.operands[0];
   const std::size_t count = line.operands.size();
   const bool run = command == "run", one = command == "make-one";
@@ -159,7 +182,7 @@ CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOpti
     return line;
   }
   ProblemSettings problem = read_problem(line.operands[1]);
-  compile = problem.compile;
+  found = problem;
   const bool makes = command == "build" || command == "commands" || one;
   if (!makes) problem.making.clear();
   if (!run) problem.limits.clear();
@@ -170,6 +193,27 @@ CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOpti
   resolved.operands.insert(resolved.operands.end(), line.operands.begin() + 2, line.operands.end());
   if (plan.empty() && (command == "verify" || command == "manifest")) plan = problem.plan_path();
   return resolved;
+}
+
+// `run PROBLEM`: the folder's submissions and those of --solution, judged over its tests.
+int judge_problem(const ProblemSettings &problem, const CommandLine &line) {
+  std::optional<Verdict> expected = Verdict::ok;
+  if (const GivenOption *option = line.last("expect")) expected = verdict_named(option->value);
+  if (!expected) fail_usage("--expect takes ok, wa, pe, tle, mle, ole, re or fail");
+  double factor = 2;
+  if (const GivenOption *option = line.last("time-factor")) {
+    char *end = nullptr;
+    factor = std::strtod(option->value.c_str(), &end);
+    if (end == option->value.c_str() || *end != '\0' || !(factor >= 1) || factor > 100)
+      fail_usage("--time-factor takes a number from 1 to 100, not '" + option->value + "'");
+  }
+  std::vector<Submission> submissions = folder_submissions(
+      problem.folder, records_folder(problem.tests_path()) + "/cache", problem.compile);
+  for (const GivenOption &given : line.options)
+    if (std::strcmp(given.known->name, "solution") == 0)
+      submissions.push_back(named_submission(given.value, *expected));
+  return judge_submissions(problem.tests_path(), submissions, line, factor,
+                           problem.folder + "run.json");
 }
 
 int run_subcommand(int argc, char **argv) {
@@ -200,13 +244,19 @@ int run_subcommand(int argc, char **argv) {
     return 0;
   }
   std::string plan_path = given_line.last("plan") ? given_line.last("plan")->value : "";
-  std::string compile = default_compile;
-  const CommandLine line = resolve_problem(given_line, tool.options, plan_path, compile);
+  std::optional<ProblemSettings> problem;
+  const CommandLine line = resolve_problem(given_line, tool.options, plan_path, problem);
+  const std::string compile = problem ? problem->compile : default_compile;
+  const bool judging = command == "run" && problem && line.operands.size() == 2;
+  for (const KnownOption &known : judging_options)
+    if (line.last(known.name) != nullptr && !judging)
+      fail_usage("--" + std::string(known.name) + " applies to run PROBLEM with no COMMAND");
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
   const GivenOption *jobs = line.last("jobs");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
 
+  if (judging) return judge_problem(*problem, line);
   if (command == "run") {
     if (line.operands.size() < 3)
       fail_usage(std::string("usage: ") + program_name() + " run [OPTION]... DIR -- COMMAND...");
