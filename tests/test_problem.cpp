@@ -247,3 +247,61 @@ TEST(ProblemFolder, RunJudgesEverySubmissionAgainstItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs every validator of the unpacked package in `root` with nothing on PATH but sh and
+// dirname, and prints each status: the input validator on each test, the output validator on
+// each answer and on a wrong one.
+const std::string judge_host =
+    "set -u; bin=$(mktemp -d); ln -s /bin/sh /usr/bin/dirname \"$bin\"/; mkdir fb\n"
+    "for f in data/*/*.in; do env -i PATH=\"$bin\" input_validators/pathmax/run flag < $f"
+    " >/dev/null 2>&1; echo in $?; env -i PATH=\"$bin\" output_validators/pathmax/run $f"
+    " ${f%.in}.ans fb < ${f%.in}.ans; echo out $?; done\n"
+    "echo 1 2 | env -i PATH=\"$bin\" output_validators/pathmax/run data/secret/02.in"
+    " data/secret/02.ans fb; echo wrong $?; rm -r \"$bin\"\n";
+
+TEST(ProblemFolder, PackIsAPackageAJudgeHostTakesWithoutTheKit) {
+  const ProblemShop shop(small_plan);
+  shop.edit("# max-n: 200000", "max-n: 100");
+  shop.edit("name: A new problem", "name: Path maxima");
+  ASSERT_EQ(shop.run({"build", "p"}).status, 0);
+  fs::copy_file(planted + "/planted_correct", shop.directory / "p/submissions/accepted/model");
+  const ProcessRun pack = shop.run({"pack", "p", "--format=kattis", "-o", "problem.zip"});
+  ASSERT_EQ(pack.status, 0) << pack.error;
+
+  const std::string unpacked = shop.directory / "judge";
+  fs::create_directory(unpacked);
+  ASSERT_EQ(run_program("/usr/bin/unzip", {"-q", "../problem.zip"}, unpacked).status, 0);
+  std::vector<std::string> names;
+  for (const auto &[name, bytes] : files_below(unpacked)) names.push_back(name);
+  const std::vector<std::string> expected = {"data/sample/01.ans",
+                                             "data/sample/01.in",
+                                             "data/secret/02.ans",
+                                             "data/secret/02.in",
+                                             "data/secret/03.ans",
+                                             "data/secret/03.in",
+                                             "input_validators/pathmax/run",
+                                             "input_validators/pathmax/validate",
+                                             "output_validators/pathmax/check",
+                                             "output_validators/pathmax/run",
+                                             "problem.yaml",
+                                             "submissions/accepted/model"};
+  EXPECT_EQ(names, expected);  // no .testset/, SHA256SUMS or tests.json
+  const std::string yaml = files_below(unpacked)["problem.yaml"];
+  for (const char *field :
+       {"name: \"Path maxima\"", "validation: custom", "time_limit: 2", "memory: 256"})
+    EXPECT_NE(yaml.find(field), std::string::npos) << field << "\n" << yaml;
+  EXPECT_NE(files_below(unpacked)["input_validators/pathmax/run"].find("--max-n=100"),
+            std::string::npos);
+
+  const ProcessRun host = run_program("/bin/sh", {"-c", judge_host}, unpacked);
+  EXPECT_EQ(host.out, "in 42\nout 42\nin 42\nout 42\nin 42\nout 42\nwrong 43\n") << host.error;
+
+  // A test spoilt since its build is no package.
+  shop.directory.write("p/tests/02.ans", "0\n");
+  EXPECT_EQ(shop.run({"pack", "p", "-o", "problem.zip"}).status, 1);
+  EXPECT_EQ(shop.run({"pack", "p", "--format=polygon", "-o", "x.zip"}).status, 3);
+}
+
+}  // namespace

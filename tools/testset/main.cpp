@@ -12,6 +12,7 @@
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
 #include "tools/testset/judge_all.h"
+#include "tools/testset/pack.h"
 #include "tools/testset/problem_file.h"
 #include "tools/testset/problem_init.h"
 #include "tools/testset/problem_line.h"
@@ -23,9 +24,10 @@
 namespace {
 
 const Tool testset_tool = {
-    {"init PROBLEM", "build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR",
-     "commands [OPTION]... PLAN DIR", "make-one [OPTION]... PLAN DIR LINE",
-     "manifest [--plan=PLAN] DIR", "run [OPTION]... DIR -- COMMAND...", "run [OPTION]... PROBLEM",
+    {"init PROBLEM", "pack [--format=kattis] -o FILE PROBLEM", "build [OPTION]... PLAN DIR",
+     "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
+     "make-one [OPTION]... PLAN DIR LINE", "manifest [--plan=PLAN] DIR",
+     "run [OPTION]... DIR -- COMMAND...", "run [OPTION]... PROBLEM",
      "SUBCOMMAND [OPTION]... PROBLEM [LINE] [-- COMMAND...]"},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\",\n"
     "\"run PROGRAM ARGS...\" (the setter's generator, an executable or a C++ source\n"
@@ -94,6 +96,20 @@ const char *const status_help =
     "be followed; 4 memory. A stopped build or run ends by its signal.\n";
 
 // The tool with run's options (--jobs serves build as well) and their help after its own.
+// pack's own options.
+const std::vector<KnownOption> pack_options = {{"format", 0, "F"}, {"output", 'o', "FILE"}};
+
+const char *const pack_help =
+    "\n"
+    "pack writes PROBLEM as a zip a Kattis-style judge or DOMjudge imports as it\n"
+    "is: problem.yaml (name, validation, limits), data/sample and data/secret from\n"
+    "the built tests, submissions/, and input_validators/ and output_validators/\n"
+    "holding this kit's validator and checker beside their run scripts, so that\n"
+    "the judge host needs none of the kit's tools. .testset/, SHA256SUMS and\n"
+    "tests.json stay out. zip must be on PATH.\n"
+    "  --format=F            kattis, the one format (default kattis)\n"
+    "  -o, --output=FILE     the zip to write, replaced whole\n";
+
 // `run PROBLEM`'s own options, beside the runner's.
 const std::vector<KnownOption> judging_options = {{"solution", 0, "NAME=COMMAND"},
                                                   {"time-factor", 0, "F"}};
@@ -117,7 +133,7 @@ Tool tool_with_runner() {
       std::string(testset_tool.help) + limit_help + report_help + judging_help + status_help;
   Tool tool = testset_tool;
   tool.help = help.c_str();
-  for (const auto *options : {&limit_options, &report_options, &judging_options})
+  for (const auto *options : {&limit_options, &report_options, &judging_options, &pack_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
   return tool;
 }
@@ -184,7 +200,8 @@ CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOpti
   ProblemSettings problem = read_problem(line.operands[1]);
   found = problem;
   const bool makes = command == "build" || command == "commands" || one;
-  if (!makes) problem.making.clear();
+  // pack takes the bounds for its input validator.
+  if (!makes && command != "pack") problem.making.clear();
   if (!run) problem.limits.clear();
   CommandLine resolved = with_problem_settings(line, problem, options);
   resolved.operands = {command};
@@ -256,7 +273,21 @@ int run_subcommand(int argc, char **argv) {
   const GivenOption *jobs = line.last("jobs");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
 
+  for (const KnownOption &known : pack_options)
+    if (line.last(known.name) != nullptr && command != "pack")
+      fail_usage("--" + std::string(known.name) + " applies to pack");
   if (judging) return judge_problem(*problem, line);
+  if (command == "pack") {
+    if (!problem || line.operands.size() != 2)
+      fail_usage(std::string("usage: ") + program_name() +
+                 " pack [--format=kattis] -o FILE PROBLEM (a folder holding problem.yaml)");
+    if (const GivenOption *format = line.last("format"); format && format->value != "kattis")
+      fail_usage("--format takes kattis, not '" + format->value + "'");
+    const GivenOption *output = line.last("output");
+    if (output == nullptr) fail_usage("pack needs -o FILE, the zip to write");
+    pack_problem(*problem, settings.bounds, output->value);
+    return 0;
+  }
   if (command == "run") {
     if (line.operands.size() < 3)
       fail_usage(std::string("usage: ") + program_name() + " run [OPTION]... DIR -- COMMAND...");
