@@ -305,3 +305,30 @@ TEST(ProblemFolder, PackIsAPackageAJudgeHostTakesWithoutTheKit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProblemFolder, StressFindsAPlantedFaultFromRandomSeedsAndShrinksIt) {
+  const ProblemShop shop(small_plan);
+  // Values past 32 bits break the planted solution; most instances have some.
+  const ProcessRun found = shop.run({"stress", "p", "--solution=" + planted + "/planted_32_bit",
+                                     "--gen=--n=20 --t=20 --vmin=-4000000000 --vmax=4000000000",
+                                     "--instances=200", "-o", "small.in"});
+  ASSERT_EQ(found.status, 0) << found.error;
+  EXPECT_NE(found.out.find(": WA; the instance: gen --n=20 --t=20"), std::string::npos)
+      << found.out;
+  EXPECT_NE(found.error.find("a second"), std::string::npos) << found.error;
+  // The shrunk case (shrink keeps only a case that still fails) is smaller than what gen made.
+  const std::string small = shop.directory.read("small.in");
+  EXPECT_LT(small.size(), 200u) << small;
+
+  // A correct solution: nothing within the budget, status 1.
+  const ProcessRun none = shop.run({"stress", "p", "--solution=" + planted + "/planted_correct",
+                                    "--instances=20", "-o", "none.in"});
+  EXPECT_EQ(none.status, 1) << none.error;
+  EXPECT_NE(none.error.find("no failing instance in 20 tried"), std::string::npos) << none.error;
+  EXPECT_EQ(shop.directory.read("none.in"), "<none>");
+  EXPECT_EQ(shop.run({"stress", "p", "-o", "x.in"}).status, 3);  // no solution
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "tools/testset/programs.h"
 #include "tools/testset/record.h"
 #include "tools/testset/run.h"
+#include "tools/testset/stress.h"
 #include "tools/testset/verify.h"
 
 namespace {
@@ -91,7 +92,7 @@ const char *const status_help =
     "says, by default every test OK; run PROBLEM: every submission got what its\n"
     "folder expects); 1 a test fails or the plan has a bad line (verify: a\n"
     "mismatch; run: an expectation did not hold; build --no-duplicates: a\n"
-    "duplicate); 2 a file cannot be\n"
+    "duplicate; stress: no failing instance within the budget); 2 a file cannot be\n"
     "used (run: also a program that cannot be started); 3 the command line cannot\n"
     "be followed; 4 memory. A stopped build or run ends by its signal.\n";
 
@@ -133,14 +134,21 @@ Tool tool_with_runner() {
       std::string(testset_tool.help) + limit_help + report_help + judging_help + status_help;
   Tool tool = testset_tool;
   tool.help = help.c_str();
-  for (const auto *options : {&limit_options, &report_options, &judging_options, &pack_options})
+  for (const auto *options :
+       {&limit_options, &report_options, &judging_options, &pack_options, &stress_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
   return tool;
 }
 
-// Whether `given` is one of run's own options (--jobs, which build shares, is not).
-bool run_only(const GivenOption &given) {
+// Whether `given` is one of run's own options (--jobs, which build shares, is not; nor, for
+// stress, the limits and --solution).
+bool run_only(const GivenOption &given, const std::string &command) {
   if (std::strcmp(given.known->name, "jobs") == 0) return false;
+  if (command == "stress") {
+    if (std::strcmp(given.known->name, "solution") == 0) return false;
+    for (const KnownOption &known : limit_options)
+      if (std::strcmp(known.name, given.known->name) == 0) return false;
+  }
   for (const auto *options : {&limit_options, &report_options, &judging_options})
     for (const KnownOption &known : *options)
       if (std::strcmp(known.name, given.known->name) == 0) return true;
@@ -191,7 +199,7 @@ CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOpti
                             std::string &plan, std::optional<ProblemSettings> &found) {
   const std::string &command = line.operands[0];
   const std::size_t count = line.operands.size();
-  const bool run = command == "run", one = command == "make-one";
+  const bool run = command == "run" || command == "stress", one = command == "make-one";
   const bool folder_form = run || (one ? count == 3 : count == 2);
   if (count < 2 || !folder_form || !is_problem_folder(line.operands[1])) {
     if (line.last("override") != nullptr) fail_usage("--override applies to a problem folder");
@@ -201,7 +209,7 @@ CommandLine resolve_problem(const CommandLine &line, const std::vector<KnownOpti
   found = problem;
   const bool makes = command == "build" || command == "commands" || one;
   // pack takes the bounds for its input validator.
-  if (!makes && command != "pack") problem.making.clear();
+  if (!makes && command != "pack" && command != "stress") problem.making.clear();
   if (!run) problem.limits.clear();
   CommandLine resolved = with_problem_settings(line, problem, options);
   resolved.operands = {command};
@@ -246,7 +254,7 @@ int run_subcommand(int argc, char **argv) {
     if (jobs != nullptr && command != "build" && command != "run")
       fail_usage("--jobs applies to build and run");
     for (const GivenOption &given : given_line.options)
-      if (command != "run" && run_only(given))
+      if (command != "run" && run_only(given, command))
         fail_usage("--" + std::string(given.known->name) + " applies to run");
     if (plan != nullptr && command != "verify" && command != "manifest")
       fail_usage("--plan applies to verify and manifest");
@@ -265,17 +273,29 @@ int run_subcommand(int argc, char **argv) {
   const CommandLine line = resolve_problem(given_line, tool.options, plan_path, problem);
   const std::string compile = problem ? problem->compile : default_compile;
   const bool judging = command == "run" && problem && line.operands.size() == 2;
+  const bool stressing = command == "stress";
   for (const KnownOption &known : judging_options)
-    if (line.last(known.name) != nullptr && !judging)
+    if (line.last(known.name) != nullptr && !judging &&
+        !(stressing && std::strcmp(known.name, "solution") == 0))
       fail_usage("--" + std::string(known.name) + " applies to run PROBLEM with no COMMAND");
+  for (const KnownOption &known : stress_options)
+    if (line.last(known.name) != nullptr && !stressing)
+      fail_usage("--" + std::string(known.name) + " applies to stress");
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
   const GivenOption *jobs = line.last("jobs");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
 
   for (const KnownOption &known : pack_options)
-    if (line.last(known.name) != nullptr && command != "pack")
+    if (line.last(known.name) != nullptr && command != "pack" &&
+        !(stressing && std::strcmp(known.name, "output") == 0))
       fail_usage("--" + std::string(known.name) + " applies to pack");
+  if (stressing) {
+    if (!problem || line.operands.size() != 2)
+      fail_usage(std::string("usage: ") + program_name() +
+                 " stress [OPTION]... PROBLEM (a folder holding problem.yaml)");
+    return stress_problem(*problem, line, settings.bounds);
+  }
   if (judging) return judge_problem(*problem, line);
   if (command == "pack") {
     if (!problem || line.operands.size() != 2)

@@ -24,6 +24,13 @@ bool ends_with(const std::string &text, const std::string &end) {
 
 }  // namespace
 
+std::vector<std::string> submission_command(const std::string &path, const std::string &cache,
+                                            const std::string &compile) {
+  if (is_cpp_source(path)) return {compiled_source(path, cache, compile)};
+  if (ends_with(path, ".py")) return {program_path("python3"), absolute(path)};
+  return {absolute(path)};
+}
+
 std::vector<Submission> folder_submissions(const std::string &problem, const std::string &cache,
                                            const std::string &compile) {
   std::vector<Submission> found;
@@ -32,14 +39,8 @@ std::vector<Submission> folder_submissions(const std::string &problem, const std
     for (const std::string &name : folder_names(folder)) {
       const std::string path = folder + "/" + name;
       if (name[0] == '.' || ends_with(name, "~")) continue;  // an editor's or a system's file
-      Submission submission{std::string(verdict.folder) + "/" + name, {}, verdict.expected};
-      if (is_cpp_source(path))
-        submission.command = {compiled_source(path, cache, compile)};
-      else if (ends_with(name, ".py"))
-        submission.command = {program_path("python3"), absolute(path)};
-      else
-        submission.command = {absolute(path)};
-      found.push_back(submission);
+      found.push_back({std::string(verdict.folder) + "/" + name,
+                       submission_command(path, cache, compile), verdict.expected});
     }
   }
   return found;

@@ -21,6 +21,11 @@ struct VerdictFolder {
 };
 extern const VerdictFolder verdict_folders[5];
 
+// The command that runs the submission file `path`: a C++ source compiled with `compile` into
+// `cache`, a .py under python3, anything else as it is.
+std::vector<std::string> submission_command(const std::string &path, const std::string &cache,
+                                            const std::string &compile);
+
 // Every file of `problem`/submissions/FOLDER/ for each verdict folder, in name order: a C++ source
 // compiled with `compile` into `cache`, a .py run with python3, anything else run as it is.
 std::vector<Submission> folder_submissions(const std::string &problem, const std::string &cache,
