@@ -1,0 +1,3 @@
+# Fails before it answers.
+import sys
+sys.exit(1)
