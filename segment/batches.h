@@ -47,7 +47,8 @@ struct Batch {
   // each cut between spans adds at most one piece.
   static constexpr int max_pieces = max_paths * (max_segments + max_spans);
   Piece pieces[max_pieces];
-  std::uint8_t operation_of[max_pieces];  // each piece's operation in the batch
+  std::uint16_t operation_of[max_pieces];  // each piece's operation in the batch
+  static_assert(max_paths <= 1 << 16, "operation_of holds an operation's index");
   int span_pieces[max_spans + 1];
 
   // The largest of operation i's values in the first `spans` spans.
@@ -59,10 +60,12 @@ struct Batch {
   }
 };
 
-// Batches in the ring, so batch b lives in slot b % ring.
-constexpr int ring = 16;
+// Batches in the ring, so batch b lives in slot b % ring: enough for the main thread's batch, the
+// span threads' lookahead and a batch for each climbing lane.
+constexpr int ring = 8;
 
-// Places the ring, close to a megabyte, among the instance's tables rather than on a stack.
+// Places the ring, about 1.8 MB a batch, among the instance's tables rather than on a stack; an
+// instance of fewer batches than the ring takes only as many slots as it has batches.
 void claim_batches(Arena &arena);
 
 // A waiting thread polls long enough to span the gaps between batches (a batch takes 10 to 100
