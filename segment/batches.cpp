@@ -8,7 +8,7 @@
 #include "instance/instance.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "io/processors.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 namespace {

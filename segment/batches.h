@@ -24,14 +24,13 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
-#include "segment/gate.h"
+#include "threads/gate.h"
 
 struct Batch {
   int size;
@@ -68,21 +67,14 @@ constexpr int ring = 8;
 // instance of fewer batches than the ring takes only as many slots as it has batches.
 void claim_batches(Arena &arena);
 
-// A waiting thread polls long enough to span the gaps between batches (a batch takes 10 to 100
-// microseconds), so that it seldom pays a sleep and a wake-up: tens of microseconds or more on a
-// busy machine, and on a virtual one up to milliseconds, which the thread that wakes it pays as
-// well. Polling for less (2 microseconds) left the climbers sleeping and being woken once a
-// batch, and a solve as much as five times slower when the host was busy.
-constexpr std::chrono::microseconds poll{50};
-
 class BatchReader;
 
 // The batches one climber takes, and the gates it meets the reader and the main thread on.
 struct BatchLane {
   BatchReader *reader;
   int number;
-  Gate read{poll};     // 1 + the lane's last batch read
-  Gate climbed{poll};  // 1 + the lane's last batch climbed
+  Gate read;     // 1 + the lane's last batch read
+  Gate climbed;  // 1 + the lane's last batch climbed
 };
 
 class BatchReader {
@@ -124,7 +116,7 @@ class BatchReader {
   BatchLane lanes[max_lanes];
   int lane_count = 1;
   bool reader_climbs = false;  // one helper thread: it reads and climbs every batch
-  Gate consumed{poll};         // batches given back
+  Gate consumed;               // batches given back
   std::atomic<bool> stopping{false};
   // The batch that will not come, -1 while none; atomic, because climbers of other lanes read it
   // while it is set.

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "instance/instance.h"
-#include "io/processors.h"
 #include "segment/segment_tree.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 ChainForest chain_forest;

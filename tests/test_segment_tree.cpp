@@ -18,7 +18,6 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "io/processors.h"
 #include "io/trace.h"
 #include "segment/batches.h"
 #include "segment/chain_climb.h"
@@ -28,6 +27,7 @@
 #include "tests/seam_guards.h"
 #include "tests/support.h"
 #include "tests/test_probe.h"
+#include "threads/plan.h"
 #include "tree/link_cut_tree.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "io/fail.h"
 #include "io/options.h"
-#include "io/processors.h"
+#include "threads/plan.h"
 #include "tools/common/process.h"
 #include "tools/testset/files.h"
 #include "tools/testset/manifest.h"

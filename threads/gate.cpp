@@ -1,7 +1,7 @@
 // The gate's spin and sleep. Both sides store, fence, then load what the other stored: so
 // either the raiser sees the waiter's wanted value and wakes it, or the waiter sees the raised
 // counter and does not sleep.
-#include "segment/gate.h"
+#include "threads/gate.h"
 
 namespace {
 
