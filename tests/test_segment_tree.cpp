@@ -398,6 +398,24 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 6, 8, 16));
 
+// The plan keeps a default solve within the processors, and lets waiting threads poll only where
+// the solve's threads fit the free ones: more threads than processors sleep at once.
+TEST(ThreadPlan, PollsOnlyWhereTheThreadsFitTheFreeProcessors) {
+  const int usable = usable_processors();
+  const std::vector<int> limits = {0, 1, usable + 1};
+  for (const int limit : limits) {
+    const SeamGuard<int> threads(thread_limit, limit);
+    const int planned = solve_threads();
+    if (limit == 0) {
+      EXPECT_GE(planned, 1);
+      EXPECT_LE(planned, usable);
+    } else {
+      EXPECT_EQ(planned, limit);
+    }
+    EXPECT_EQ(wait_polling().count() > 0, limit <= 1) << "--threads=" << limit;
+  }
+}
+
 TEST(Regime, ExactRegimeKeepsTheWrappedShapeOfTheRoot) {
   // The root covers both vertices and wraps: its maximum is no vertex's value.
   EXPECT_EQ(solve_in_process("2 1 1\n9223372036854775807 0\n1 2 1\n1 2 1"),
