@@ -19,8 +19,9 @@ constexpr std::chrono::milliseconds shortest_watch{30};
 
 struct Sample {
   Clock::time_point when;
-  double busy = 0;  // seconds the usable processors have run anything
-  double own = 0;   // seconds this process has run
+  double busy = 0;   // seconds the usable processors have run anything
+  double own = 0;    // seconds this process has run
+  double steal = 0;  // seconds the host ran something else while a usable processor wanted to run
   bool read = false;
 };
 
@@ -32,8 +33,8 @@ double seconds(const timeval &time) {
 }
 
 // Busy means user, nice, system and interrupts. Time the host gave to other guests (steal) is
-// left out: it comes mostly while this solve's own threads wait to run, and counting it as other
-// work left a virtual machine's solve on fewer threads than its processors had free.
+// kept apart: it comes mostly while this solve's own threads wait to run, and counting it as
+// other work left a virtual machine's solve on fewer threads than its processors had free.
 Sample take_sample() {
   Sample sample;
   sample.when = Clock::now();
@@ -49,13 +50,14 @@ Sample take_sample() {
   char line[512];
   while (std::fgets(line, sizeof line, stat) != nullptr) {
     int cpu;
-    unsigned long long user, nice, system, idle, iowait, irq, softirq;
+    unsigned long long user, nice, system, idle, iowait, irq, softirq, steal = 0;
     if (std::strncmp(line, "cpu", 3) != 0 || line[3] < '0' || line[3] > '9') continue;
-    if (std::sscanf(line + 3, "%d %llu %llu %llu %llu %llu %llu %llu", &cpu, &user, &nice, &system,
-                    &idle, &iowait, &irq, &softirq) < 8)
+    if (std::sscanf(line + 3, "%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &user, &nice,
+                    &system, &idle, &iowait, &irq, &softirq, &steal) < 8)
       continue;
     if (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &allowed)) continue;
     sample.busy += tick * static_cast<double>(user + nice + system + irq + softirq);
+    sample.steal += tick * static_cast<double>(steal);
     sample.read = true;
   }
   std::fclose(stat);
@@ -63,15 +65,20 @@ Sample take_sample() {
   return sample;
 }
 
-// The usable processors other work has left free since watching started, as a fraction.
-double free_processors() {
+struct Watch {
+  double free;          // usable processors other work has left free, as a fraction
+  double stolen_share;  // of the usable processors' time, what the host took for other guests
+};
+
+// What the usable processors did since watching started.
+Watch watched() {
   const int usable = usable_processors();
-  if (!first.read) return usable;
+  if (!first.read) return {static_cast<double>(usable), 0};
   const Sample now = take_sample();
-  if (!now.read || now.when - first.when < shortest_watch) return usable;
+  if (!now.read || now.when - first.when < shortest_watch) return {static_cast<double>(usable), 0};
   const double wall = std::chrono::duration<double>(now.when - first.when).count();
   const double others = std::max(0.0, (now.busy - first.busy) - (now.own - first.own)) / wall;
-  return std::max(0.0, usable - others);
+  return {std::max(0.0, usable - others), (now.steal - first.steal) / (wall * usable)};
 }
 
 }  // namespace
@@ -90,14 +97,24 @@ int thread_limit = 0;
 void start_watching() { first = take_sample(); }
 
 int solve_threads() {
+  const Watch watch = watched();
   // A processor counts when other work leaves it free at least half the time.
-  const int free =
-      std::max(1, std::min(usable_processors(), static_cast<int>(free_processors() + 0.5)));
-  const int threads = thread_limit > 0 ? thread_limit : free;
+  const int free = std::max(1, std::min(usable_processors(), static_cast<int>(watch.free + 0.5)));
+  // Where the host takes a tenth of the processors' time or more, a virtual processor that
+  // polls competes with the solve's others for the host, and the one it waits for may not be
+  // running at all: on such a host (about a third stolen) a solve of a million operations took
+  // 2.9 to 6.4 s on nine polling threads, 2.0 s on eleven that slept at once, 1.6 s on four
+  // and 1.5 s on two (another time 1.65, 1.54, 1.24 s on eight, four, two, and 1.37 s on one).
+  // Such a solve sleeps at once and runs on two threads at most.
+  const bool stolen = watch.stolen_share >= 0.1;
+  constexpr int most_when_stolen = 2;
+  const int threads = thread_limit > 0 ? thread_limit
+                      : stolen         ? std::min(free, most_when_stolen)
+                                       : free;
   // A batch takes about a millisecond: a poll of half that spares most hand-offs a sleep (at
   // 50 microseconds a solve of a million operations slept about four times as often).
   constexpr std::chrono::microseconds poll{500};
-  polling = threads <= free ? poll : std::chrono::microseconds{0};
+  polling = threads <= free && !stolen ? poll : std::chrono::microseconds{0};
   return threads;
 }
 
