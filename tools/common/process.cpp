@@ -25,7 +25,7 @@
 #include <mutex>
 
 #include "io/fail.h"
-#include "io/processors.h"
+#include "threads/plan.h"
 #include "tools/common/leftovers.h"
 #include "tools/common/scratch.h"
 #include "tools/common/stop.h"
