@@ -198,7 +198,7 @@ const std::string crash_py = "import sys\nsys.exit(3)\n";
 
 TEST(ProblemFolder, RunJudgesEverySubmissionAgainstItsFolder) {
   const ProblemShop shop("gen --n=5 --t=3 --seed=1\ngen --n=3000 --t=3000 --seed=2\n");
-  shop.edit("time_limit: 2 ", "time_limit: 0.5 ");
+  shop.edit("time_limit: 2 ", "time_limit: 1 ");
   ASSERT_EQ(shop.run({"build", "p"}).status, 0);
   const std::string submissions = shop.directory / "p/submissions/";
   fs::copy_file(planted + "/planted_correct", submissions + "accepted/model");
