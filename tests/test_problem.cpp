@@ -17,6 +17,9 @@
 
 namespace {
 
+// Solutions built without the sanitizers, whose shadow memory cannot live under a memory limit.
+const std::string planted = PLANTED_DIR;
+
 // A problem folder made by init in a scratch folder, its plan replaced by `plan`.
 struct ProblemShop {
   ScratchDirectory directory;
@@ -62,7 +65,7 @@ TEST(ProblemFolder, InitWritesTheDefaultsAndEverySubcommandTakesTheFolder) {
 
   // The limits of problem.yaml reach the runner.
   shop.edit("time_limit: 2 ", "time_limit: 1.5 ");
-  const ProcessRun run = shop.run({"run", "--json", "p", "--", SOLVER_PATH});
+  const ProcessRun run = shop.run({"run", "--json", "p", "--", planted + "/planted_correct"});
   ASSERT_EQ(run.status, 0) << run.error;
   const JsonValue report = JsonValue::parse(run.out);
   EXPECT_EQ(report["time_limit"].number(), 1.5);
@@ -189,8 +192,6 @@ TEST(ProblemFolder, RunLinesCompileOnceGiveEachRepeatItsSeedAndRebuildOnAChange)
 }  // namespace
 
 namespace {
-
-const std::string planted = PLANTED_DIR;
 
 // A file-mode answer that is wrong: one number where two are due (PE, which Kattis counts as WA).
 const std::string wrong_py = "open('9.out', 'w').write('0\\n')\n";
@@ -338,7 +339,7 @@ TEST(ProblemFolder, StressFindsAPlantedFaultFromRandomSeedsAndShrinksIt) {
 namespace {
 
 // The README's problem-folder tutorial, run as typed: its command lines, from a folder whose
-// build/ and examples/ are this build's and the source's.
+// build/ holds this build's testset and examples/ is the source's.
 TEST(ProblemFolder, TheReadmeTutorialRunsAsTyped) {
   const fs::path examples = fs::path(EXAMPLE_PATH).parent_path();
   std::ifstream readme(examples.parent_path() / "README.md");
@@ -354,7 +355,11 @@ TEST(ProblemFolder, TheReadmeTutorialRunsAsTyped) {
   // Its mktemp -d lands in the scratch folder, and goes with it.
   fs::create_directory(clone / "tmp");
   script = "export TMPDIR='" + clone / "tmp" + "'\n" + script;
-  fs::create_directory_symlink(fs::path(TESTSET_PATH).parent_path(), clone / "build");
+  // The tutorial's PATH finds testset and, as the model solution, a solver that runs under a
+  // memory limit in every build.
+  fs::create_directory(clone / "build");
+  fs::create_symlink(TESTSET_PATH, clone / "build/testset");
+  fs::create_symlink(planted + "/planted_correct", clone / "build/solver");
   fs::create_directory_symlink(examples, clone / "examples");
   const ProcessRun run = run_program("/bin/bash", {"-c", script}, clone.path());
   EXPECT_EQ(run.status, 0) << script << run.out << run.error;
