@@ -52,11 +52,9 @@ const char *const shrink_help =
     "is not valid, or the case written is too large for --dot to draw; 2 a file\n"
     "cannot be used; 3 the command line cannot be followed; 4 out of memory.\n";
 
-const std::vector<KnownOption> shrink_options = {{"solver", 0, "COMMAND"},
-                                                 {"output", 'o', "FILE"},
-                                                 {"same-verdict", 0, nullptr},
-                                                 {"seconds", 0, "N"},
-                                                 {"dot", 0, "FILE"}};
+const std::vector<KnownOption> shrink_options = {
+    {"solver", 0, "COMMAND"}, {"output", 'o', "FILE"}, {"same-verdict", 0, nullptr},
+    {"seconds", 0, "N"},      {"seed", 0, "S"},        {"dot", 0, "FILE"}};
 
 // The validator's own names for the setter's bounds.
 const std::vector<KnownOption> bound_options = with_bound_options({});
@@ -128,7 +126,12 @@ int run(int argc, char **argv) {
   std::fprintf(stderr, "shrink: n = %lld, m = %zu, t = %zu, %s on %s\n",
                static_cast<long long>(original.n()), original.edges.size(),
                original.operations.size(), verdict_name(first.result.verdict), in.c_str());
-  Search search(judge, original, first, line.last("same-verdict") != nullptr, deadline);
+  SearchSettings search_settings;
+  search_settings.same_verdict = line.last("same-verdict") != nullptr;
+  search_settings.bounds = case_bounds(line, original);
+  search_settings.seed = line.last("seed") ? unsigned_value(*line.last("seed")) : 1;
+  search_settings.deadline = deadline;
+  Search search(judge, original, first, search_settings);
   search.run(stderr);
   if (search.out_of_time()) std::fputs("shrink: the time budget ran out\n", stderr);
   const std::string small = case_text(search.smallest());
