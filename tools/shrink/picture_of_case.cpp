@@ -4,6 +4,7 @@
 #include "io/fail.h"
 #include "tools/common/process.h"
 #include "tools/common/scratch.h"
+#include "tools/shrink/shrink_files.h"
 
 std::int64_t failing_operation(Judge &judge, const Case &found, Verdict failure,
                                const std::vector<std::string> &allowed) {
@@ -38,5 +39,5 @@ void write_picture(const std::string &validator, const std::string &case_path,
     throw Refusal(passed_on ? drawn.status : exit_file_error,
                   said.empty() ? validator + ": drew no picture of " + case_path : said);
   }
-  copy_file(draw.standard_output, dot_path);
+  write_file_atomically(dot_path, read_whole_file(draw.standard_output));
 }
