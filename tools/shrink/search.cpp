@@ -21,11 +21,11 @@ constexpr int tiny_tries = 400, most_tiny_rounds = 2;
 
 bool shows_fault(Verdict verdict) { return verdict != Verdict::ok && verdict != Verdict::fail; }
 
-// Smaller by vertices and operations together, then by vertices, then by edges.
+// Smaller by vertices, then by operations, then by edges: a tiny case with a vertex less is
+// worth more operations, which the steps after drop again.
 bool smaller_than(const Case &a, const Case &b) {
   auto size = [](const Case &c) {
-    return std::make_tuple(c.n() + static_cast<std::int64_t>(c.operations.size()), c.n(),
-                           c.edges.size());
+    return std::make_tuple(c.n(), c.operations.size(), c.edges.size());
   };
   return size(a) < size(b);
 }
@@ -74,7 +74,7 @@ bool Search::out_of_time() const { return std::chrono::steady_clock::now() >= se
 void Search::run(std::FILE *progress_to) {
   progress = progress_to;
   cheap_steps();
-  search_tiny();
+  if (current.n() > few_vertices) search_tiny();
   for (bool changed = true; changed && !out_of_time();) {
     changed = drop_operations() | keep_paths() | drop_edges_outside_tree() | drop_subtrees() |
               contract_edges() | drop_leaves() | lower_numbers();
@@ -82,7 +82,7 @@ void Search::run(std::FILE *progress_to) {
   }
 }
 
-bool Search::attempt(const std::optional<Case> &candidate) {
+bool Search::attempt(const std::optional<Case> &candidate, bool same_verdict) {
   if (!candidate || out_of_time()) return false;
   const Case &next = *candidate;
   if (next.n() > original.n() || next.edges.size() > original.edges.size() ||
@@ -96,7 +96,8 @@ bool Search::attempt(const std::optional<Case> &candidate) {
   const Verdict verdict = trial.result.verdict;
   only_crashes &= verdict == Verdict::runtime_error || verdict == Verdict::time_limit;
   if (!shows_fault(verdict)) return false;
-  if (settings.same_verdict && verdict != current_trial.result.verdict) return false;
+  if ((same_verdict || settings.same_verdict) && verdict != current_trial.result.verdict)
+    return false;
   current = next;
   current_trial = std::move(trial);
   ++changes;
@@ -128,7 +129,8 @@ bool Search::cheap_steps() {
 }
 
 bool Search::search_tiny() {
-  if (current.n() <= few_vertices || tiny_rounds == most_tiny_rounds) return false;
+  const std::int64_t t = static_cast<std::int64_t>(current.operations.size());
+  if (tiny_rounds == most_tiny_rounds || current.n() + t <= 2) return false;
   // A seed of its own per round, so that the cases tried do not hang on the time taken.
   TinyCases cases(settings.seed + static_cast<std::uint64_t>(tiny_rounds++), current,
                   settings.bounds);
@@ -139,8 +141,8 @@ bool Search::search_tiny() {
     const Case tiny =
         k == 0 ? least
                : cases.next(std::min(tiny_vertices, current.n()),
-                            std::min<std::int64_t>(tiny_operations, current.operations.size()));
-    if (smaller_than(tiny, current)) found |= attempt(tiny);
+                            std::min<std::int64_t>(tiny_operations, original.operations.size()));
+    if (smaller_than(tiny, current)) found |= attempt(tiny, true);
   }
   return found;
 }

@@ -1,7 +1,8 @@
 // The search for a smaller failing case. The cheap steps first (weights to their ranks, all
 // values and all amounts to their least), so that a search cut short is already simpler; then,
-// while the case is larger than a few vertices, tiny random cases; then over again until
-// nothing more goes or the time is up: drop runs of operations (halves, quarters, ... single
+// while the case is larger than a few vertices, tiny random cases that fail the same way; then
+// over again until nothing more goes or the time is up (and once more with tiny cases, when
+// nothing goes): drop runs of operations (halves, quarters, ... single
 // ones, as delta debugging does), keep only the vertices on the operations' paths and above
 // them, drop edges outside the tree, whole subtrees (of about half the tree, a quarter, ...),
 // contract tree edges, drop leaves, and bring each number toward the least that keeps the
@@ -43,7 +44,8 @@ class Search {
   bool fails_on_everything() const { return only_crashes && least_tried; }
 
  private:
-  bool attempt(const std::optional<Case> &candidate);
+  // Keeps `candidate` when it fails (as the case kept fails, with `same_verdict`).
+  bool attempt(const std::optional<Case> &candidate, bool same_verdict = false);
   // Tries dropping items [first, last) of the current case, runs of `count()` of them from the
   // whole down to single ones.
   bool drop_runs(const std::function<std::size_t()> &count,

@@ -7,21 +7,29 @@
 namespace {
 
 constexpr std::size_t numbers_sampled = 24;  // of each kind, from the case
+constexpr std::uint64_t far_one_in = 8;      // how rarely a number comes from a boundary
 
-// The numbers within `span` worth trying: near 0, the ends of the span, the boundaries where
-// 32- and 64-bit arithmetic break, and a sample of `seen`.
-std::vector<std::int64_t> pool_of(const Span &span, const std::vector<std::int64_t> &seen) {
-  constexpr std::int64_t two_31 = std::int64_t{1} << 31, two_32 = std::int64_t{1} << 32;
-  std::vector<std::int64_t> pool = {-2,        -1,         1,        2,           3,
-                                    two_31,    two_31 - 1, -two_31,  -two_31 - 1, two_32,
-                                    INT64_MAX, INT64_MIN,  span.low, span.high};
+// `numbers` within `span`, each once.
+std::vector<std::int64_t> within(std::vector<std::int64_t> numbers, const Span &span) {
+  for (std::int64_t &number : numbers) number = std::clamp(number, span.low, span.high);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+// The numbers near 0 and a sample of `seen`: most failures need nothing more, and sums of
+// them draw no warning of wrapping.
+std::vector<std::int64_t> near_pool(const Span &span, const std::vector<std::int64_t> &seen) {
+  std::vector<std::int64_t> pool = {-2, -1, 0, 1, 2, 3, nearest_zero(span)};
   const std::size_t step = std::max<std::size_t>(1, seen.size() / numbers_sampled);
   for (std::size_t i = 0; i < seen.size(); i += step) pool.push_back(seen[i]);
-  for (std::int64_t &number : pool) number = std::clamp(number, span.low, span.high);
-  pool.push_back(nearest_zero(span));
-  std::sort(pool.begin(), pool.end());
-  pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
-  return pool;
+  return within(pool, span);
+}
+
+// Where 32-bit arithmetic breaks.
+std::vector<std::int64_t> far_pool(const Span &span) {
+  constexpr std::int64_t two_31 = std::int64_t{1} << 31, two_32 = std::int64_t{1} << 32;
+  return within({two_31, two_31 - 1, -two_31, -two_31 - 1, two_32}, span);
 }
 
 }  // namespace
@@ -30,8 +38,14 @@ TinyCases::TinyCases(std::uint64_t seed, const Case &source, const CaseBounds &b
     : random(seed), weights(bounds.weights) {
   std::vector<std::int64_t> source_amounts;
   for (const Case::Operation &operation : source.operations) source_amounts.push_back(operation.z);
-  values = pool_of(bounds.values, source.values);
-  amounts = pool_of(bounds.amounts, source_amounts);
+  values = {near_pool(bounds.values, source.values), far_pool(bounds.values)};
+  amounts = {near_pool(bounds.amounts, source_amounts), far_pool(bounds.amounts)};
+}
+
+std::int64_t TinyCases::from(const Pools &pools) {
+  const std::vector<std::int64_t> &pool =
+      pools.far.empty() || below(far_one_in) != 0 ? pools.near : pools.far;
+  return pool[below(pool.size())];
 }
 
 Case TinyCases::next(std::int64_t most_vertices, std::int64_t most_operations) {
