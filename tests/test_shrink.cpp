@@ -142,7 +142,7 @@ TEST(ShrinkPicture, MarksTheOperationFromWhichItFails) {
   EXPECT_EQ(header(scratch.read("small.in"))[2], 3);
   const std::string picture = scratch.read("small.dot");
   EXPECT_EQ(picture.find("graph instance {"), 0u) << picture;
-  EXPECT_NE(picture.find("label=\"operation 3: "), std::string::npos) << picture;
+  EXPECT_NE(picture.find("label=\"values just before operation 3: "), std::string::npos) << picture;
   EXPECT_NE(run.error.find("small.dot: the picture, with operation 3 drawn thick"),
             std::string::npos)
       << run.error;
