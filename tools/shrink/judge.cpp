@@ -3,6 +3,8 @@
 #include "tools/shrink/judge.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <utility>
 
@@ -51,7 +53,9 @@ Trial Judge::trial(const std::string &text, const std::vector<std::string> *allo
   std::ofstream written(test.input, std::ios::binary | std::ios::trunc);
   written << text;
   written.close();
-  if (!written) throw Refusal(exit_file_error, "shrink's scratch folder cannot take the case");
+  if (!written)
+    throw Refusal(exit_file_error, std::string("shrink's scratch folder cannot take the case: ") +
+                                       std::strerror(errno));
   ChildRun validate;
   validate.argv = {settings.validator, "--json"};
   validate.argv.insert(validate.argv.end(), settings.validator_options.begin(),
