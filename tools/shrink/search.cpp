@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "tools/shrink/case_edits.h"
@@ -14,8 +15,9 @@
 namespace {
 
 constexpr std::size_t few_numbers = 64;  // brought one by one toward their least
-// A case above `few_vertices` vertices is worth a search of tiny ones. Those are drawn up to
-// twice as large, as the larger ones fail far more often and the steps after take them down.
+// A case above `few_vertices` vertices starts with a round of tiny cases, and any case gets one
+// more once the steps stop helping. Tiny cases are drawn up to twice as large, as the larger
+// ones fail far more often and the steps after take them down.
 constexpr std::int64_t few_vertices = 4, tiny_vertices = 8, tiny_operations = 8;
 constexpr int tiny_tries = 400, most_tiny_rounds = 2;
 
