@@ -5,7 +5,8 @@ CHECK_BUILD := build-check
 FUZZ_BUILD := build-fuzz
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
-JOBS ?= $(shell getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
+# nproc counts the processors this process may use, not all the machine has.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # GNU's spelling and the common one. DESTDIR, given on the command line or in the environment,
 # reaches cmake --install and setup/uninstall through the environment.
 PREFIX ?= /usr/local
@@ -13,16 +14,17 @@ prefix ?= $(PREFIX)
 # CMake's own makes would otherwise say each time they enter and leave a directory.
 MAKEFLAGS += --no-print-directory
 
-# The Debian packages each target needs: the solver and the generator need only a compiler; man
+# The Debian packages each target needs: the tools need a compiler and libcrypto (SHA-256); man
 # pages need help2man, the package dpkg-shlibdeps and file, the tests all of those (one of them
 # installs and packages the build), GoogleTest, Google Benchmark, GNU parallel and Graphviz, and
-# lintian where it can be had; fuzzing needs clang. setup/require looks for what each provides.
-BUILD_PACKAGES := cmake make g++
+# lintian where it can be had; fuzzing needs clang, the format check clang-format. setup/require looks for what each provides.
+BUILD_PACKAGES := cmake make g++ libssl-dev
 INSTALL_PACKAGES := $(BUILD_PACKAGES) help2man
 PACKAGE_PACKAGES := $(INSTALL_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev parallel graphviz \
   ?lintian
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
+FORMAT_PACKAGES := clang-format
 
 # Stops make with setup/require's one line when a package of $(1) is missing and cannot be
 # installed; expanded only when the target that needs it runs.
@@ -35,7 +37,7 @@ RECONFIGURE = @if [ -f $(BUILD)/CMakeCache.txt ]; then cmake $(BUILD); \
 	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; fi
 
 .PHONY: all run test check sanitize bench stress fuzz install uninstall package clean format-check
-.PHONY: deps deps-install deps-package deps-test deps-fuzz configure-tests
+.PHONY: deps deps-install deps-package deps-test deps-fuzz deps-format configure-tests
 
 # A first `make` sets $(BUILD) up for the solver and the generator alone; the targets that need the
 # tests turn them on there.
@@ -44,10 +46,13 @@ all: deps
 	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Solves the bundled example in a scratch directory and shows "9.out".
+# Solves the bundled example in a scratch directory and shows "9.out", each number on its own line
+# with what it is.
 run: all
 	@dir=$$(mktemp -d) && cp examples/9.in "$$dir/" && (cd "$$dir" && "$(CURDIR)/$(BUILD)/solver") \
-	  && cat "$$dir/9.out" && echo && rm -rf "$$dir"
+	  && set -- $$(cat "$$dir/9.out"); status=$$?; rm -rf "$$dir"; [ $$status = 0 ] \
+	  && echo "9.out holds the sum of the path maxima modulo 1000000007, then the largest value:" \
+	  && printf '%s\n' "$$@"
 
 # The suite in the optimized build that is benchmarked, installed and packaged (NDEBUG), then in
 # a checking build of its own where every assert is on and a warning is an error.
@@ -69,7 +74,7 @@ sanitize: deps-test
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Fails, naming the files, when a source is not as clang-format (.clang-format) would write it.
-format-check:
+format-check: deps-format
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # Wall-clock medians, peak memory and a phase-by-phase profile on five standard instances.
@@ -86,10 +91,10 @@ stress: configure-tests
 install: deps-install
 	$(RECONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
-	cmake --install $(BUILD) --prefix "$(prefix)"
+	setup/install $(BUILD) "$(prefix)"
 
-# Removes what `make install` with the same prefix and DESTDIR puts there, and the folders that
-# leaves empty below the prefix.
+# Removes what `make install` with the same prefix and DESTDIR put there: its files, and the
+# folders it made when they are left empty.
 uninstall: deps-install
 	$(RECONFIGURE)
 	cmake --build $(BUILD) -j$(JOBS)
@@ -123,6 +128,8 @@ deps-test:
 	$(call require,$(TEST_PACKAGES))
 deps-fuzz:
 	$(call require,$(FUZZ_PACKAGES))
+deps-format:
+	$(call require,$(FORMAT_PACKAGES))
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

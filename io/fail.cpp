@@ -1,5 +1,9 @@
-// Formats refusal messages and runs a tool's body; cost is irrelevant, it runs at most once.
+// Formats refusal messages and runs a tool's body; linear in the text shown, and the rest runs
+// once a process.
 #include "io/fail.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -12,6 +16,44 @@ namespace {
 
 std::string name_of_program = "program";
 std::string name_of_input;
+bool standard_output_finished = false;
+bool closed_at_start[3] = {false, false, false};
+
+// A closed standard descriptor would be the next one open() or pipe() hands out: a pipe of the
+// tool's own would then be read as its standard input.
+void hold_standard_descriptors() {
+  for (int descriptor = 0; descriptor < 3; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+    closed_at_start[descriptor] = true;
+    const int held = open("/dev/null", descriptor == 0 ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != descriptor) {
+      dup2(held, descriptor);
+      close(held);
+    }
+  }
+}
+
+// The length of the well-formed UTF-8 character at `text`, `left` bytes being there; 0 when
+// the bytes there are not one (a stray continuation, an overlong form, a surrogate, a cut).
+std::size_t character_length(const unsigned char *text, std::size_t left) {
+  const unsigned char lead = text[0];
+  if (lead < 0x80) return 1;
+  const std::size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                             : lead >= 0xe0 && lead <= 0xef ? 3
+                             : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                            : 0;
+  if (length == 0 || left < length) return 0;
+  // The second byte's range narrows after the leads that could start an overlong form, a
+  // surrogate or a code point past U+10FFFF.
+  const unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+  const unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+  if (text[1] < low || text[1] > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (text[i] < 0x80 || text[i] > 0xbf) return 0;
+  return length;
+}
+
+void report(const char *line) { std::fprintf(stderr, "%s\n", line); }
 
 // Any length: a message names files by the paths the user gave, however long.
 std::string compose(const char *file, const char *format, std::va_list args) {
@@ -43,6 +85,40 @@ std::string printable(const std::string &text) {
     }
   }
   return shown;
+}
+
+std::string printable_text(const std::string &text) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  std::string kept;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = character_length(bytes + at, text.size() - at);
+    if (length > 0) {
+      kept.append(text, at, length);
+      at += length;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", bytes[at++]);
+    kept += escaped;
+  }
+  return printable(kept);
+}
+
+std::size_t whole_characters(const std::string &text) {
+  const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+  const std::size_t size = text.size();
+  // A character cut off leaves its lead and at most two continuation bytes at the end.
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const unsigned char byte = bytes[size - back];
+    if ((byte & 0xc0) == 0x80) continue;
+    const std::size_t needs = byte >= 0xf5   ? 1
+                              : byte >= 0xf0 ? 4
+                              : byte >= 0xe0 ? 3
+                              : byte >= 0xc2 ? 2
+                                             : 1;
+    return needs > back ? size - back : size;
+  }
+  return size;
 }
 
 void set_program_name(const char *argv0) {
@@ -87,6 +163,7 @@ void fail_usage(const std::string &message) {
 }
 
 void finish_stream(std::FILE *file, const char *name) {
+  if (file == stdout) standard_output_finished = true;
   // A write that already failed (a text longer than the stream's buffer) left its reason in errno.
   const int earlier = std::ferror(file) ? errno : 0;
   errno = 0;
@@ -100,20 +177,34 @@ void finish_stream(std::FILE *file, const char *name) {
   fail_file(name, "cannot be written: %s", std::strerror(error != 0 ? error : EIO));
 }
 
-int run_tool(int (*body)(int argc, char **argv), int argc, char **argv) {
+void finish_standard_output() {
+  if (!standard_output_finished) finish_stream(stdout, "standard output");
+}
+
+bool standard_descriptor_closed(int descriptor) {
+  return descriptor >= 0 && descriptor < 3 && closed_at_start[descriptor];
+}
+
+int run_tool(int (*body)(int argc, char **argv), int argc, char **argv, RefusalStatus own_status) {
   std::signal(SIGXFSZ, SIG_IGN);
+  hold_standard_descriptors();
   if (argc > 0) set_program_name(argv[0]);
+  int status = 0;
   try {
-    return body(argc, argv);
+    status = body(argc, argv);
+    finish_standard_output();
+    return status;
   } catch (const Refusal &refusal) {
-    std::fprintf(stderr, "%s\n", refusal.what());
-    return refusal.status;
+    report(refusal.what());
+    status = refusal.status;
   } catch (const std::bad_alloc &) {
     // The input being read is what needed the memory, when there is one.
     const char *named = name_of_input.empty() ? program_name() : input_name();
-    std::fprintf(
-        stderr, "%s\n",
-        printable(std::string(named) + ": the memory it needs cannot be allocated").c_str());
-    return exit_no_memory;
+    report(printable(std::string(named) + ": the memory it needs cannot be allocated").c_str());
+    status = exit_no_memory;
+  } catch (const std::exception &failure) {
+    report(printable(name_of_program + ": " + failure.what()).c_str());
+    status = exit_file_error;
   }
+  return own_status != nullptr ? own_status(status) : status;
 }

@@ -1,7 +1,9 @@
-// The one way the tools refuse, with nothing under it: the names a message gives, a Refusal
-// carrying a one-line message and an exit status, and the last check of a written stream.
+// The one way the tools refuse, with nothing under it: the names a message gives, text kept
+// printable for it, a Refusal carrying a one-line message and an exit status, the last check of
+// a written stream, and the one boundary where a tool's failures become its status.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,11 @@ constexpr int exit_no_memory = 4;
 // `text` with each control character written as an escape ("\n", "\x1b"), so that a file name
 // holding one cannot break a message across lines.
 std::string printable(const std::string &text);
+// The same for bytes a program wrote, which may be anything: each byte that is not part of a
+// well-formed UTF-8 character is written as an escape too ("\xff"), so the text is UTF-8.
+std::string printable_text(const std::string &text);
+// The length of `text` without a UTF-8 character cut off at its end, for text cut to a length.
+std::size_t whole_characters(const std::string &text);
 
 struct Refusal : std::runtime_error {
   // The message is kept printable.
@@ -49,10 +56,24 @@ const char *input_name();
 // Flushes and closes `file`, written as `name`; refused when any of what was written did not
 // reach it: a full disk or a file-size limit shows only at the final flush or close.
 void finish_stream(std::FILE *file, const char *name);
-inline void finish_standard_output() { finish_stream(stdout, "standard output"); }
+// The same for standard output; once it is finished, a second call does nothing.
+void finish_standard_output();
 
-// Runs a tool's main body and returns its status; a refusal becomes its one line on standard
-// error and its status, and memory that cannot be had becomes exit_no_memory. A write past a
-// file-size limit would end the process by signal, with no message: the signal is ignored, so
-// that the write fails and is reported like any other.
-int run_tool(int (*body)(int argc, char **argv), int argc, char **argv);
+// Whether standard descriptor 0, 1 or 2 was closed when run_tool started. run_tool holds each
+// closed one with /dev/null opened the other way round, so that no file or pipe the tool opens
+// lands there, and a read of a closed standard input or a write to a closed standard output
+// fails as it would have.
+bool standard_descriptor_closed(int descriptor);
+
+// A tool's own exit status for a refusal's status, for a tool whose statuses are not the ones
+// above (a checker's are its verdicts).
+using RefusalStatus = int (*)(int refusal_status);
+
+// Runs a tool's main body, finishes standard output, and returns the body's status. Every
+// failure is turned into its one line on standard error and a status here, and nowhere else: a
+// refusal gives its own, memory that cannot be had exit_no_memory, any other exception (a thread
+// or a file the system would not give) exit_file_error; `own_status`, when given, maps each. A
+// write past a file-size limit would end the process by signal, with no message: the signal is
+// ignored, so that the write fails and is reported like any other.
+int run_tool(int (*body)(int argc, char **argv), int argc, char **argv,
+             RefusalStatus own_status = nullptr);

@@ -26,10 +26,12 @@ const char licence[] =
 // Every tool answers these two itself.
 const KnownOption built_in[] = {{"help", 0, nullptr}, {"version", 0, nullptr}};
 
-// The option a long name (without dashes) stands for: itself, or the one option it begins.
+// The option a long name (without dashes) stands for: itself, or the one option it begins. An
+// ambiguous one is refused with the names it could be, in getopt's words.
 const KnownOption &find_long(const Tool &tool, const std::string &name) {
   const KnownOption *found = nullptr;
   int candidates = 0;
+  std::string possibilities;
   auto consider = [&](const KnownOption &known) {
     if (name == known.name) {
       found = &known;
@@ -37,12 +39,14 @@ const KnownOption &find_long(const Tool &tool, const std::string &name) {
     } else if (candidates >= 0 && std::strncmp(known.name, name.c_str(), name.size()) == 0) {
       found = &known;
       ++candidates;
+      possibilities += std::string(" '--") + known.name + "'";
     }
   };
   for (const KnownOption &known : tool.options) consider(known);
   for (const KnownOption &known : built_in) consider(known);
   if (name.empty() || candidates == 0) fail_usage("unknown option '--" + name + "'");
-  if (candidates > 1) fail_usage("option '--" + name + "' is ambiguous");
+  if (candidates > 1)
+    fail_usage("option '--" + name + "' is ambiguous; possibilities:" + possibilities);
   return *found;
 }
 

@@ -1,5 +1,7 @@
-# Writes PAGE (NAME.1.gz) from the --help and --version of TOOL; run at build time as
-#   cmake -DHELP2MAN=... -DTOOL=... -DNAME=... -DSUMMARY=... -DPAGE=... -P man_page.cmake
+# Writes PAGE (NAME.1.gz) from the --help and --version of TOOL and the sections in INCLUDE (a
+# help2man include file: EXAMPLES, SEE ALSO); run at build time as
+#   cmake -DHELP2MAN=... -DTOOL=... -DNAME=... -DSUMMARY=... -DPAGE=... -DINCLUDE=... \
+#         -P man_page.cmake
 # The tools name themselves after argv[0], so help2man runs TOOL through a link called NAME and
 # the page speaks of the installed command.
 get_filename_component(dir ${PAGE} DIRECTORY)
@@ -9,7 +11,7 @@ file(REMOVE ${link})
 file(CREATE_LINK ${TOOL} ${link} SYMBOLIC)
 
 string(REGEX REPLACE "[.]gz$" "" plain_page ${PAGE})
-execute_process(COMMAND ${HELP2MAN} --no-info --name=${SUMMARY}
+execute_process(COMMAND ${HELP2MAN} --no-info --name=${SUMMARY} --include=${INCLUDE}
                         --output=${plain_page} ${link}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

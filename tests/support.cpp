@@ -105,6 +105,15 @@ ProcessRun run_program(const std::string &program, const std::vector<std::string
   return run;
 }
 
+ProcessRun run_without_standard_input(const std::string &program,
+                                      const std::vector<std::string> &arguments,
+                                      const std::string &directory, Sink sink) {
+  // The shell closes the descriptor and puts the program in its place.
+  std::vector<std::string> through_shell = {"-c", "exec \"$0\" \"$@\" <&-", program};
+  through_shell.insert(through_shell.end(), arguments.begin(), arguments.end());
+  return run_program("/bin/sh", through_shell, directory, "", {}, sink);
+}
+
 SolverRun run_solver(const std::optional<std::string> &text,
                      const std::function<void(const std::string &directory)> &prepare,
                      bool no_file_growth) {

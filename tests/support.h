@@ -44,6 +44,11 @@ ProcessRun run_program(const std::string &program, const std::vector<std::string
                        const std::string &directory, const std::string &standard_input = "",
                        Limits limits = {}, Sink sink = Sink::file);
 
+// The same with standard input closed, as a judge may start a program (`program <&-`).
+ProcessRun run_without_standard_input(const std::string &program,
+                                      const std::vector<std::string> &arguments,
+                                      const std::string &directory, Sink sink = Sink::file);
+
 struct SolverRun {
   int status;          // exit status, or -1 when the process did not exit normally
   std::string answer;  // bytes of "9.out" afterwards ("<none>" unless it is a regular file)

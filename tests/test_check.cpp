@@ -2,6 +2,8 @@
 // the jury's answer and with the instance solved, and Kattis's), one ctest case per row; then
 // the cases where it cannot judge, which must never be a wrong answer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 #include <ostream>
@@ -52,6 +54,18 @@ const AnswerCase answer_cases[] = {
     {"WrappedTo64Bits", "18446744073709551619 4", 2, 43,
      "presentation error: the total '18446744073709551619' is outside the signed 64-bit range "
      "-9223372036854775808 to 9223372036854775807"},
+    // The contestant's bytes are shown escaped, so that the verdict is one whole line of UTF-8.
+    {"AZeroByte", std::string("3\0\0 4", 5), 2, 43,
+     "presentation error: the total '3\\x00\\x00' is not a decimal number"},
+    {"AnEscapeSequence", "\x1b[2J3 4", 2, 43,
+     "presentation error: the total '\\x1b[2J3' is not a decimal number"},
+    {"BytesThatAreNoUtf8", "3 4\xff\xc3", 2, 43,
+     "presentation error: the final maximum '4\\xff\\xc3' is not a decimal number"},
+    {"Utf8Kept", "3 4\xc3\xa9", 2, 43,
+     "presentation error: the final maximum '4\xc3\xa9' is not a decimal number"},
+    {"ALongTokenCutBetweenCharacters", std::string(39, '7') + "\xc3\xa9\xc3\xa9 4", 2, 43,
+     "presentation error: the total '" + std::string(39, '7') +
+         "... (43 characters)' is not a decimal number"},
 };
 
 // ctest names each row by its name; gtest shows the row by it too.
@@ -149,19 +163,150 @@ TEST(Check, NeverReadsTheInstanceBesideAJurysAnswer) {
   directory.write("9.out", "3 4\n");
   const Verdict verdict = judge(directory / "9.in", directory / "9.out", directory / "9.ans");
   EXPECT_EQ(verdict.outcome, Outcome::accepted);
-  EXPECT_EQ(verdict.message, "ok: 3 4");
+  EXPECT_EQ(verdict.line(), "ok: 3 4");
   const Verdict solved = judge(directory / "9.in", directory / "9.out", std::nullopt);
-  EXPECT_EQ(solved.outcome, Outcome::fail) << solved.message;
+  EXPECT_EQ(solved.outcome, Outcome::fail) << solved.line();
 }
 
 TEST(Check, RefusesACommandLineItCannotFollow) {
   ScratchDirectory directory;
-  for (const std::vector<std::string> &arguments :
-       {std::vector<std::string>{"9.in"}, {"a", "b", "c", "d"}, {"--kattis", "a", "b"}}) {
+  for (const std::vector<std::string> &arguments : {std::vector<std::string>{"9.in"},
+                                                    {"a", "b", "c", "d", "e"},
+                                                    {"a", "b", "c", "-appes"},
+                                                    {"-", "-"},
+                                                    {"a", "-", "-"},
+                                                    {"--kattis", "a", "b"},
+                                                    {"--kattis", "-", "b", "."}}) {
     const ProcessRun run = run_program(CHECKER_PATH, arguments, directory.path());
-    EXPECT_EQ(run.status, arguments[0] == "--kattis" ? 1 : 3) << arguments.size();
+    EXPECT_EQ(run.status, arguments[0] == "--kattis" ? 1 : 3) << arguments[1];
     EXPECT_EQ(run.error.rfind("check: ", 0), 0u) << run.error;
   }
+  EXPECT_EQ(directory.names(), std::vector<std::string>{});
+  // --help and --version that cannot be written are a fail, never a presentation error.
+  for (const char *option : {"--help", "--version"})
+    EXPECT_EQ(run_program(CHECKER_PATH, {option}, directory.path(), "", {}, Sink::full_disk).status,
+              3)
+        << option;
+}
+
+// Standard input closed is a judge's fault: the contestant's answer cannot be read, and no file
+// the checker opens may stand in for it. Here the instance looks like the right answer.
+TEST(Check, StandardInputClosed) {
+  ScratchDirectory directory;
+  directory.write("9.in", worked_answer);
+  directory.write("9.ans", worked_answer);
+  const std::string closed = "fail: standard input: cannot be read: it is closed\n";
+  const ProcessRun testlib =
+      run_without_standard_input(CHECKER_PATH, {"9.in", "-", "9.ans"}, directory.path());
+  EXPECT_EQ(testlib.status, 3);
+  EXPECT_EQ(testlib.error, closed);
+  const ProcessRun kattis = run_without_standard_input(
+      CHECKER_PATH, {"--kattis", "9.in", "9.ans", "."}, directory.path());
+  EXPECT_EQ(kattis.status, 1);
+  EXPECT_EQ(kattis.error, closed);
+  EXPECT_EQ(directory.read("judgemessage.txt"), "<none>");
+  // Files named are judged as ever.
+  directory.write("9.out", worked_answer);
+  const ProcessRun files =
+      run_without_standard_input(CHECKER_PATH, {"9.in", "9.out", "9.ans"}, directory.path());
+  EXPECT_EQ(files.status, 0);
+  EXPECT_EQ(files.error, "ok: 3 4\n");
+}
+
+// Kattis-style judges pass the problem's validator flags after FEEDBACK_DIR.
+TEST(Check, TakesAKattisJudgesFurtherArguments) {
+  ScratchDirectory directory;
+  directory.write("9.in", worked);
+  directory.write("9.ans", worked_answer);
+  const std::vector<std::string> arguments = {
+      "--kattis", "9.in", "9.ans", ".", "case_sensitive", "space_change_sensitive", "-x"};
+  EXPECT_EQ(run_program(CHECKER_PATH, arguments, directory.path(), "3 4\n").status, 42);
+  EXPECT_EQ(run_program(CHECKER_PATH, arguments, directory.path(), "3 5\n").status, 43);
+  EXPECT_EQ(directory.read("judgemessage.txt"),
+            "wrong answer: the final maximum is 5, expected 4\n");
+}
+
+// testlib's REPORT, plain or in its XML result form, beside the verdict on standard error.
+TEST(Check, WritesTestlibsReportFile) {
+  struct ReportCase {
+    const char *out;
+    bool appes;
+    int status;
+    std::string report;
+  };
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><result outcome = ";
+  const ReportCase cases[] = {
+      {"3 4", false, 0, "ok: 3 4\n"},
+      {"3 5", false, 1, "wrong answer: the final maximum is 5, expected 4\n"},
+      {"3 4", true, 0, xml + "\"accepted\">3 4</result>\n"},
+      {"3 5", true, 1, xml + "\"wrong-answer\">the final maximum is 5, expected 4</result>\n"},
+      {"<&\">", true, 2,
+       xml + "\"presentation-error\">the total '&lt;&amp;&quot;&gt;' is not a decimal "
+             "number</result>\n"},
+  };
+  for (const ReportCase &c : cases) {
+    ScratchDirectory directory;
+    directory.write("9.in", worked);
+    directory.write("9.ans", worked_answer);
+    directory.write("9.out", c.out);
+    directory.write("report.txt", "an earlier report, longer than the new one\n");
+    std::vector<std::string> arguments = {"9.in", "9.out", "9.ans", "report.txt"};
+    if (c.appes) arguments.push_back("-appes");
+    const ProcessRun run = run_program(CHECKER_PATH, arguments, directory.path());
+    EXPECT_EQ(run.status, c.status) << c.out;
+    EXPECT_EQ(directory.read("report.txt"), c.report) << c.out;
+    EXPECT_EQ(directory.names(),
+              (std::vector<std::string>{"9.ans", "9.in", "9.out", "report.txt"}));
+  }
+  // A jury's answer that is no answer is a fail in the report too.
+  ScratchDirectory directory;
+  directory.write("9.in", worked);
+  directory.write("9.ans", "3");
+  directory.write("9.out", "3 4");
+  EXPECT_EQ(
+      run_program(CHECKER_PATH, {"9.in", "9.out", "9.ans", "r.xml", "-appes"}, directory.path())
+          .status,
+      3);
+  EXPECT_EQ(directory.read("r.xml"),
+            xml + "\"fail\">the jury's answer 9.ans: the final maximum is missing</result>\n");
+  // A name's byte that is no UTF-8 is escaped, so that the form stays the UTF-8 it declares.
+  directory.write("\xff.ans", "3");
+  run_program(CHECKER_PATH, {"9.in", "9.out", "\xff.ans", "r.xml", "-appes"}, directory.path());
+  EXPECT_EQ(directory.read("r.xml"),
+            xml + "\"fail\">the jury's answer \\xff.ans: the final maximum is missing</result>\n");
+  // A report that cannot be written leaves the judge without a verdict: a fail.
+  directory.write("9.ans", worked_answer);
+  const ProcessRun unwritable =
+      run_program(CHECKER_PATH, {"9.in", "9.out", "9.ans", "absent/r.txt"}, directory.path());
+  EXPECT_EQ(unwritable.status, 3);
+  EXPECT_EQ(unwritable.error,
+            "ok: 3 4\nabsent/r.txt: cannot be created: No such file or directory\n");
+  // Nor may the report take the place of a file judged, even through a link.
+  ASSERT_EQ(symlink("9.ans", (directory / "link").c_str()), 0);
+  const ProcessRun over_jury =
+      run_program(CHECKER_PATH, {"9.in", "9.out", "9.ans", "link"}, directory.path());
+  EXPECT_EQ(over_jury.status, 3);
+  EXPECT_EQ(over_jury.error,
+            "ok: 3 4\nlink: is 9.ans, one of the files judged, and is left as it is\n");
+  EXPECT_EQ(directory.read("9.ans"), worked_answer);
+  // A FIFO no judge reads is refused at once, never waited on.
+  ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0600), 0);
+  const ProcessRun unread =
+      run_program(CHECKER_PATH, {"9.in", "9.out", "9.ans", "fifo"}, directory.path());
+  EXPECT_EQ(unread.status, 3);
+  EXPECT_EQ(unread.error, "ok: 3 4\nfifo: cannot be opened: No such device or address\n");
+}
+
+// The instance on standard input is named as every tool names it.
+TEST(Check, NamesStandardInputSo) {
+  ScratchDirectory directory;
+  directory.write("9.out", worked_answer);
+  const ProcessRun run = run_program(CHECKER_PATH, {"-", "9.out"}, directory.path(), "0 0 0\n");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.error,
+            "fail: standard input: n = 0 is out of range: the number of vertices must be 1 to "
+            "999999\n");
+  EXPECT_EQ(run_program(CHECKER_PATH, {"-", "9.out"}, directory.path(), worked).error, "ok: 3 4\n");
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ const CommandCase command_cases[] = {
      "",
      3,
      "",
-     "solver: option '--out' is ambiguous" + usage_hint,
+     "solver: option '--out' is ambiguous; possibilities: '--output' '--out-dir'" + usage_hint,
      {}},
     {"several inputs without --out-dir",
      {"a.in", "b.in"},

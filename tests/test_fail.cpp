@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "io/fail.h"
@@ -33,6 +35,42 @@ const PrintableCase printable_cases[] = {
     {"a backslash kept", "a\\nb", "a\\nb"},
 };
 INSTANTIATE_TEST_SUITE_P(Names, Printable, testing::ValuesIn(printable_cases), RowName());
+
+// Text a program wrote: escaped as a name is, and each byte of no well-formed UTF-8 character
+// escaped too; `whole` is the text cut to a length without a character cut off.
+struct TextCase {
+  const char *name;
+  std::string text, shown, whole;
+};
+
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+
+class PrintableText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(PrintableText, IsUtf8AndOneLine) {
+  EXPECT_EQ(printable_text(GetParam().text), GetParam().shown);
+  EXPECT_EQ(GetParam().text.substr(0, whole_characters(GetParam().text)), GetParam().whole);
+}
+
+const TextCase text_cases[] = {
+    {"plain", "ok", "ok", "ok"},
+    {"controls", std::string("a\0\x1b[m\n", 6), "a\\x00\\x1b[m\\n", std::string("a\0\x1b[m\n", 6)},
+    {"two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80",
+     "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+    {"a high byte alone", "a\xff", "a\\xff", "a\xff"},
+    {"a stray continuation",
+     "\x80"
+     "a",
+     "\\x80a",
+     "\x80"
+     "a"},
+    {"an overlong form", "\xc0\xaf", "\\xc0\\xaf", "\xc0\xaf"},
+    {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80", "\xed\xa0\x80"},
+    {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", "\xf4\x90\x80\x80"},
+    {"cut after a lead", "a\xe2", "a\\xe2", "a"},
+    {"cut inside a character", "a\xf0\x9f\x98", "a\\xf0\\x9f\\x98", "a"},
+};
+INSTANTIATE_TEST_SUITE_P(Bytes, PrintableText, testing::ValuesIn(text_cases), RowName());
 
 // Each refusal's line stays one line, whatever the name holds.
 TEST(Refusal, MessageIsOneLine) {
@@ -78,6 +116,20 @@ TEST(FinishStream, RefusesWhatDidNotReachTheFile) {
   ASSERT_NE(null, nullptr);
   std::fputs("3\n4", null);
   EXPECT_NO_THROW(finish_stream(null, "answer"));
+}
+
+// Whatever a tool's body throws ends in one line and a status at run_tool, which a tool with
+// statuses of its own maps.
+int throws_foreign(int, char **) { throw std::runtime_error("a foreign failure"); }
+int refuses(int, char **) { fail_usage("no such option"); }
+
+TEST(RunTool, ConvertsEveryFailureAtOneBoundary) {
+  static char name[] = "/bin/tool";
+  static char *argv[] = {name, nullptr};
+  EXPECT_EXIT(std::exit(run_tool(throws_foreign, 1, argv)),
+              testing::ExitedWithCode(exit_file_error), "^tool: a foreign failure\n$");
+  EXPECT_EXIT(std::exit(run_tool(refuses, 1, argv, [](int status) { return status + 10; })),
+              testing::ExitedWithCode(exit_usage + 10), "^tool: no such option");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(Generator, RefusesCommandLines) {
   } cases[] = {
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"-n 5", "unknown option '-n'"},
-      {"--s=1", "option '--s' is ambiguous"},
+      {"--s=1", "option '--s' is ambiguous; possibilities: '--shape' '--seed'"},
       {"--seed=1 --n", "option '--n' needs a value (--n N)"},
       {"--noise=1", "option '--noise' takes no value"},
       {"--n=5 extra", "unexpected argument 'extra': gen takes only options"},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/runner_set.h"
 #include "tests/support.h"
 #include "tools/common/words.h"
 
@@ -21,37 +22,25 @@ namespace {
 const std::string built = PLANTED_DIR;
 
 // One test set for the whole suite, built by `testset build` into `tests` under the folder.
-class TestSet : public ::testing::Test {
+class TestSet : public BuiltTestSet {
  protected:
   static void SetUpTestSuite() {
-    folder = std::make_unique<ScratchDirectory>();
-    folder->write("plan.txt",
-                  "gen --n=50 --t=50 --seed=1\n"
-                  "gen --n=1 --t=3 --seed=2\n"  // every operation has x = y
-                  "gen --n=40 --t=40 --vmin=-5000000000 --vmax=-4000000000 --seed=3\n"  // floor
-                  "gen --n=40 --t=40 --vmin=0 --vmax=2000000000 --zmin=0 --zmax=1000000\n"
-                  "gen --n=50000 --m=50000 --t=10 --shape=path --exact-shape --seed=5\n");
-    const ProcessRun built_set =
-        run_program(TESTSET_PATH, {"build", *folder / "plan.txt", tests()}, "/");
-    ASSERT_EQ(built_set.status, 0) << built_set.error;
+    build_set(
+        "gen --n=50 --t=50 --seed=1\n"
+        "gen --n=1 --t=3 --seed=2\n"                                          // every x = y
+        "gen --n=40 --t=40 --vmin=-5000000000 --vmax=-4000000000 --seed=3\n"  // the floor
+        "gen --n=40 --t=40 --vmin=0 --vmax=2000000000 --zmin=0 --zmax=1000000\n"
+        "gen --n=50000 --m=50000 --t=10 --shape=path --exact-shape --seed=5\n");
   }
-  static void TearDownTestSuite() { folder.reset(); }
-  static std::string tests() { return *folder / "tests"; }
-  static std::unique_ptr<ScratchDirectory> folder;
 };
-std::unique_ptr<ScratchDirectory> TestSet::folder;
 
 // `testset run` with the usual options here: the long path fails only a solution with large
 // frames.
 ProcessRun run_solution(const std::vector<std::string> &options,
                         const std::vector<std::string> &command, const std::string &tests) {
-  std::vector<std::string> arguments = {"run", "--time-limit=0.5", "--memory-limit=128",
-                                        "--stack-limit=8"};
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  arguments.push_back(tests);
-  arguments.push_back("--");
-  arguments.insert(arguments.end(), command.begin(), command.end());
-  return run_program(TESTSET_PATH, arguments, "/");
+  std::vector<std::string> limited = {"--time-limit=0.5", "--memory-limit=128", "--stack-limit=8"};
+  limited.insert(limited.end(), options.begin(), options.end());
+  return run_on(limited, command, tests);
 }
 
 struct Planted {
@@ -114,6 +103,11 @@ TEST_F(TestSet, JsonHoldsEveryTestAndTheCounts) {
   EXPECT_NE(run.out.find("{\"name\":\"03\",\"verdict\":\"WA\""), std::string::npos);
   EXPECT_NE(run.out.find("\"counts\":{\"OK\":4,\"WA\":1,"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"expected\":null,\"held\":false}"), std::string::npos);
+  EXPECT_NE(run.out.find("\"limits\":{\"time_seconds\":0.5,\"wall_seconds\":1.5,"
+                         "\"memory_megabytes\":128,\"stack_megabytes\":8,\"output_megabytes\":64},"
+                         "\"stdio\":false"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.error.find("03: WA"), std::string::npos) << run.error;
 }
 

@@ -19,77 +19,11 @@
 #include <vector>
 
 #include "tests/support.h"
+#include "tests/testset_workshop.h"
 #include "tools/common/json.h"
 #include "tools/common/sha256.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string worked = "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n";
-
-// Every kind of line: comments and blank lines, a file in a subfolder with a quoted name, gen
-// with quoted words, samples and allow= marks.
-const std::string every_kind =
-    "# the samples come first\n"
-    "sample file 'hand made/worked.in'\n"
-    "\n"
-    "sample gen --n=5 --t=3 --seed=2   # tiny\n"
-    "allow=unique gen --n=40 --ties --seed=5\n"
-    "gen \"--shape=chains\" --n 300 --t 300\n"
-    "sample allow=unique,wrap file hand\\ made/worked.in\n";
-
-ProcessRun testset(const std::vector<std::string> &arguments, const std::string &directory) {
-  return run_program(TESTSET_PATH, arguments, directory);
-}
-
-// A scratch folder holding the plan `plan` as plan.txt and worked.in in "hand made/".
-struct Workshop {
-  ScratchDirectory directory;
-  explicit Workshop(const std::string &plan) {
-    fs::create_directory(directory / "hand made");
-    directory.write("hand made/worked.in", worked);
-    directory.write("plan.txt", plan);
-  }
-  ProcessRun run(const std::vector<std::string> &arguments) const {
-    return testset(arguments, directory.path());
-  }
-};
-
-// Every regular file below `root` (not the records), with its bytes.
-std::map<std::string, std::string> files_below(const std::string &root) {
-  std::map<std::string, std::string> files;
-  for (const auto &entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
-    if (!entry.is_regular_file() || relative.compare(0, 8, ".testset") == 0) continue;
-    std::ifstream file(entry.path(), std::ios::binary);
-    files[relative].assign(std::istreambuf_iterator<char>(file), {});
-  }
-  return files;
-}
-
-// When each file below `root` was last replaced: its inode and change time.
-std::map<std::string, std::pair<ino_t, long>> stamps(const std::string &root) {
-  std::map<std::string, std::pair<ino_t, long>> found;
-  for (const auto &[name, bytes] : files_below(root)) {
-    struct stat status;
-    stat((root + "/" + name).c_str(), &status);
-    found[name] = {status.st_ino, status.st_ctim.tv_sec * 1000000000L + status.st_ctim.tv_nsec};
-  }
-  return found;
-}
-
-JsonValue manifest(const std::string &root) {
-  std::ifstream file(root + "/tests.json", std::ios::binary);
-  return JsonValue::parse(std::string(std::istreambuf_iterator<char>(file), {}));
-}
-
-void expect_sums_check(const std::string &root, std::size_t tests) {
-  const ProcessRun check = run_program("/usr/bin/sha256sum", {"-c", "SHA256SUMS"}, root);
-  EXPECT_EQ(check.status, 0) << check.out << check.error;
-  EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), static_cast<long>(2 * tests))
-      << check.out;
-}
 
 struct LayoutCase {
   const char *layout;
@@ -195,8 +129,11 @@ TEST(Testset, BuildBoundsReachTheValidator) {
 
 // Each row: a plan that is refused with status 1 before anything is written, and its message.
 TEST(Testset, RefusesBadPlans) {
+  using namespace std::string_literals;  // a plan holding a NUL
   const struct {
-    const char *name, *plan, *error;
+    const char *name;
+    std::string plan;
+    const char *error;
   } cases[] = {
       {"unknown kind", "gen --n=5\nmake --n=5\n",
        "plan.txt: line 2: 'make' is not a test: a line is 'gen OPTIONS...' or 'file PATH'"},
@@ -216,6 +153,10 @@ TEST(Testset, RefusesBadPlans) {
        "plan.txt: line 1: the single quote at character 5 is never closed"},
       {"a glob", "file *.in\n", "plan.txt: line 1: '*' would mean something to a shell: quote it"},
       {"no test at all", "# nothing yet\n\n", "plan.txt: the plan holds no test"},
+      {"a NUL byte", "gen --n=5\ngen --n=4 \0--seed=2\n"s,
+       "plan.txt: line 2: a NUL byte at character 11: a plan is text"},
+      {"a byte-order mark", "\xef\xbb\xbfgen --n=5\n",
+       "plan.txt: line 1: the plan starts with a UTF-8 byte-order mark: save it without one"},
   };
   for (const auto &c : cases) {
     const Workshop shop(c.plan);
@@ -240,7 +181,7 @@ TEST(Testset, RefusesCommandLines) {
       {{"verify", "--expect=ok", "out"}, "--expect applies to run"},
       {{"run", "--force", "out", "--", "/bin/true"},
        "--force applies to build, commands and make-one"},
-      {{"build", "--plan=plan.txt", "plan.txt", "out"}, "--plan applies to verify"},
+      {{"build", "--plan=plan.txt", "plan.txt", "out"}, "--plan applies to verify and manifest"},
       {{"manifest", "--force", "out"}, "--force applies to build, commands and make-one"},
       {{"build", "--layout=domjudge", "plan.txt", "out"},
        "unknown layout 'domjudge' (layouts: plain, kattis, polygon)"},
@@ -250,6 +191,7 @@ TEST(Testset, RefusesCommandLines) {
        "--allow takes unique, wrap or unique,wrap, not ',wrap'"},
       {{"build", "--max-n=0", "plan.txt", "out"},
        "option '--max-n' needs a whole number from 1 to 9223372036854775807, not '0'"},
+      {{"build", "--vmin=5", "--vmax=1", "plan.txt", "out"}, "--vmin=5 is above --vmax=1"},
       {{"build", "--jobs=0", "plan.txt", "out"},
        "option '--jobs' needs a whole number from 1 to 1024, not '0'"},
   };
@@ -415,16 +357,8 @@ TEST(Testset, StoppedBuildLeavesWholeTestsAndResumes) {
                            "/hung'; exec sleep 600;; esac\nexec '" GENERATOR_PATH "' \"$@\"\n");
   fs::permissions(tools + "/gen", fs::perms::owner_all);
 
-  const pid_t build = fork();
-  if (build == 0) {
-    if (chdir(shop.directory.path().c_str()) == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      execl((tools + "/testset").c_str(), "testset", "build", "-j1", "plan.txt", "out", nullptr);
-    }
-    _exit(127);
-  }
+  const pid_t build =
+      start_quietly(tools + "/testset", {"build", "-j1", "plan.txt", "out"}, shop.directory.path());
   // Waits, without a time limit of its own, for the hung gen to say it is there.
   while (shop.directory.read("hung").empty() || shop.directory.read("hung") == "<none>")
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -483,7 +417,21 @@ TEST(Testset, VerifyCatchesEachCorruption) {
        },
        "01.ans: the solver now gives another answer"},
       {"a missing file", [](const std::string &root) { fs::remove(root + "/03.in"); },
-       "03.in: sha256 "},
+       "03.in: cannot be opened: No such file or directory\ncopy: 1 mismatch in 5 tests\n"},
+      {"a changed input, and so no answer of it",
+       [](const std::string &root) { std::ofstream(root + "/01.in") << "1 0 0\n5\n"; },
+       "01.in: sha256 b2180f58313833c5a53b60a8b99567ceed8208036f8d78fac4d89a64ce4555ad, the "
+       "manifest says 7e2efdd5c56d49463958845393216b0473d135790b754bff885619c421a8a926\ncopy: 1 "
+       "mismatch in 5 tests\n"},
+      {"no test at all",
+       [](const std::string &root) {
+         std::ofstream(root + "/tests.json")
+             << "{\"version\":\"1\",\"layout\":\"plain\",\"tests\":[]}";
+         std::ofstream(root + "/SHA256SUMS");
+         for (const char *name : {"01", "02", "03", "04", "05"})
+           for (const char *suffix : {".in", ".ans"}) fs::remove(root + "/" + name + suffix);
+       },
+       "the manifest lists no test\ncopy: 1 mismatch in 0 tests\n"},
       {"a changed list of sums",
        [](const std::string &root) { std::ofstream(root + "/SHA256SUMS", std::ios::app) << "\n"; },
        "SHA256SUMS: does not list the files and digests tests.json gives"},

@@ -1,15 +1,22 @@
 // The test-set builder's parts, in-process: SHA-256 against sha256sum and the FIPS 180-4
-// examples, the JSON reader on the documents the tools write and on broken ones, and the shell
-// words of a plan line.
+// examples, the JSON reader on the documents the tools write and on broken ones, the shell
+// words of a plan line, the checked whole-file writes and reads, and the validator's verdict
+// read from its report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "io/fail.h"
 #include "tests/support.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/json.h"
 #include "tools/common/sha256.h"
+#include "tools/common/validator_report.h"
 #include "tools/common/words.h"
 
 namespace {
@@ -28,20 +35,17 @@ TEST(Sha256, KnownDigests) {
   for (const auto &c : cases) EXPECT_EQ(sha256_hex(c.message), c.digest) << c.message.size();
 }
 
-// Lengths around the block size and the padding's boundary, in one piece and in uneven pieces,
-// against the system's sha256sum.
+// Lengths around the block size and the padding's boundary, and a file read in more than one
+// piece, against the system's sha256sum.
 TEST(Sha256, AgreesWithSha256sumAcrossBlockBoundaries) {
   ScratchDirectory directory;
-  for (const std::size_t length : {1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000}) {
+  for (const std::size_t length :
+       {1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 129, 1000, (1 << 21) + 65}) {
     std::string message;
     for (std::size_t i = 0; i < length; ++i) message += static_cast<char>(i * 131 + 7);
     const ProcessRun system = run_program("/usr/bin/sha256sum", {}, directory.path(), message);
     ASSERT_EQ(system.status, 0);
     EXPECT_EQ(sha256_hex(message), system.out.substr(0, 64)) << length;
-    Sha256 pieces;
-    for (std::size_t at = 0, step = 1; at < length; at += step, step = step * 2 + 1)
-      pieces.add(message.data() + at, std::min(step, length - at));
-    EXPECT_EQ(pieces.hex(), system.out.substr(0, 64)) << length << " in pieces";
     directory.write("file", message);
     EXPECT_EQ(sha256_file(directory / "file"), system.out.substr(0, 64)) << length;
   }
@@ -142,6 +146,103 @@ TEST(ShellWords, SplitsAndQuotesAsAShellWould) {
         << word;
   EXPECT_EQ(shell_quote("--n=5"), "--n=5");
   EXPECT_EQ(shell_quote("it's"), "'it'\\''s'");
+}
+
+// The exit status and message of a refused call.
+std::pair<int, std::string> refusal_of(const std::function<void()> &call) {
+  try {
+    call();
+  } catch (const Refusal &refusal) {
+    return {refusal.status, refusal.what()};
+  }
+  return {0, ""};
+}
+
+// A write replaces the file whole with the mode asked for; one that fails leaves the old bytes
+// and no temporary; a group of files is written in full before any of them is replaced.
+TEST(CheckedFile, WritesWholeOrNotAtAll) {
+  const ScratchDirectory directory;
+  const std::string kept = directory / "kept";
+  write_file_atomically(kept, "old");
+  write_file_atomically(kept, "new bytes", 0755);
+  EXPECT_EQ(read_whole_file(kept), "new bytes");
+  struct stat status;
+  ASSERT_EQ(stat(kept.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0755u);
+
+  // The second file's folder is missing: neither file is touched.
+  const std::string nowhere = directory / "missing/file";
+  EXPECT_EQ(refusal_of([&] {
+              write_files_atomically({{kept, "changed"}, {nowhere, "x"}});
+            }),
+            (std::pair<int, std::string>{exit_file_error,
+                                         nowhere + ": cannot be written: No such file or "
+                                                   "directory"}));
+  EXPECT_EQ(read_whole_file(kept), "new bytes");
+  EXPECT_EQ(directory.names(), std::vector<std::string>{"kept"});
+
+  // A folder in the way of the rename: the old folder stays and the temporary goes.
+  mkdir((directory / "folder").c_str(), 0755);
+  EXPECT_EQ(refusal_of([&] { write_file_atomically(directory / "folder", "x"); }).first,
+            exit_file_error);
+  EXPECT_EQ(directory.names(), (std::vector<std::string>{"folder", "kept"}));
+}
+
+// Each row: a name a whole-file read refuses at once, with status 2 and its reason.
+TEST(CheckedFile, ReadRefusesWhatHasNoBytes) {
+  const ScratchDirectory directory;
+  ASSERT_EQ(mkfifo((directory / "fifo").c_str(), 0644), 0);
+  mkdir((directory / "folder").c_str(), 0755);
+  const struct {
+    const char *name, *error;
+  } cases[] = {
+      {"fifo", "is not a regular file"},  // would block on its writer
+      {"folder", "is not a regular file"},
+      {"missing", "cannot be opened: No such file or directory"},
+  };
+  for (const auto &c : cases) {
+    const std::string path = directory / c.name;
+    EXPECT_EQ(refusal_of([&] { read_whole_file(path); }),
+              (std::pair<int, std::string>{exit_file_error, path + ": " + c.error}));
+  }
+}
+
+// Each row: an input and the validator's options, and the verdict, first warning and n read
+// from its report; then a validator that cannot follow its options, refused with its status.
+TEST(ValidatorReport, ReadsTheVerdictWarningsAndSummary) {
+  const ScratchDirectory directory;
+  const struct {
+    const char *name, *input;
+    std::vector<std::string> options;
+    bool valid;
+    const char *error, *warning;
+    std::int64_t n;
+  } cases[] = {
+      {"valid", "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n", {}, true, "", "", 3},
+      {"a tie", "3 3 1\n1 1 1\n1 2 4\n2 3 4\n1 3 4\n1 3 1\n", {}, true, "", "tree-not-unique", 3},
+      {"a bound",
+       "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n",
+       {"--max-n=2"},
+       false,
+       "line 1, column 1: n = 3 is above the maximum 2 given by --max-n",
+       "",
+       0},
+  };
+  for (const auto &c : cases) {
+    directory.write("in", c.input);
+    const ValidatorReport report =
+        validate_input(VALIDATOR_PATH, c.options, directory / "in", directory / "report");
+    EXPECT_EQ(report.valid, c.valid) << c.name;
+    EXPECT_EQ(report.error, c.error) << c.name;
+    EXPECT_EQ(report.warnings.empty() ? "" : report.warnings[0].kind, c.warning) << c.name;
+    if (c.valid) {
+      EXPECT_EQ(report.summary["n"].integer(), c.n) << c.name;
+    }
+  }
+  const auto refused = refusal_of(
+      [&] { validate_input(VALIDATOR_PATH, {"--max-n=x"}, directory / "in", directory / "r"); });
+  EXPECT_EQ(refused.first, exit_usage);
+  EXPECT_EQ(refused.second.compare(0, 10, "validate: "), 0) << refused.second;
 }
 
 }  // namespace

@@ -500,8 +500,37 @@ TEST(Validate, AnswersAsAKattisInputValidator) {
       {"a setter's bound", {"--kattis", "--max-n=2"}, worked, 43},
       {"a warning", {"--kattis"}, doubly_fragile, 42},
       {"a warning, strictly", {"--kattis", "--strict"}, doubly_fragile, 43},
-      {"a file named", {"--kattis", "9.in"}, worked, 3},
+      {"a judge's arguments, taken and ignored", {"--kattis", "9.in", "flag"}, worked, 42},
+      {"a judge's arguments beside a broken input", {"--kattis", "flag"}, worked + "x", 43},
   });
+}
+
+// A closed standard input is a file that cannot be read, never an empty input, and none of the
+// validator's own pipes stands in for it; a closed standard output keeps a Kattis verdict.
+TEST(Validate, ClosedStandardStreams) {
+  ScratchDirectory directory;
+  for (const std::vector<std::string> &arguments :
+       {std::vector<std::string>{"-"}, {"--kattis"}, {"--json", "-"}}) {
+    const ProcessRun run = run_without_standard_input(VALIDATOR_PATH, arguments, directory.path());
+    EXPECT_EQ(run.status, 2) << arguments[0];
+    EXPECT_EQ(run.error, "standard input: cannot be read: it is closed\n") << arguments[0];
+  }
+  // A file named is read as ever, standard input closed or not.
+  directory.write("9.in", worked);
+  const ProcessRun named = run_without_standard_input(VALIDATOR_PATH, {"9.in"}, directory.path());
+  EXPECT_EQ(named.status, 0) << named.error;
+  EXPECT_EQ(named.out.rfind("9.in: valid\n", 0), 0u) << named.out;
+  for (const std::vector<std::string> &kattis :
+       {std::vector<std::string>{"--kattis"}, {"--kattis", "--json"}}) {
+    EXPECT_EQ(
+        run_program(VALIDATOR_PATH, kattis, directory.path(), worked, {}, Sink::closed).status, 42);
+    EXPECT_EQ(run_program(VALIDATOR_PATH, kattis, directory.path(), worked + "x", {}, Sink::closed)
+                  .status,
+              43);
+  }
+  // Without --kattis the report is what was asked for, and it cannot be written.
+  EXPECT_EQ(run_program(VALIDATOR_PATH, {"-"}, directory.path(), worked, {}, Sink::closed).status,
+            2);
 }
 
 TEST(Validate, JsonCarriesTheVerdictAndTheSummary) {

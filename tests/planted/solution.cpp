@@ -1,16 +1,21 @@
 // A solution for the runner's and shrink's tests: the reference model (tests/reference.cpp, with
 // whatever fault it was built with) on "9.in" into "9.out", or with --stdio on the standard
 // streams. Built with PLANTED_FLOOD it writes without end; with PLANTED_SLEEPER it first leaves
-// a sleeping process behind. Costs what the model costs.
+// a sleeping process behind; with PLANTED_STATIC_ARRAY it holds 512 MiB of static data; with
+// PLANTED_MEMORY_WAYS it first does what its argument says to memory ("thread": solves on a
+// thread of its own; "allocation": one allocation of 1 GiB; "stack MB": that much stack).
+// Costs what the model costs.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "tests/reference.h"
 
@@ -38,9 +43,50 @@ void leave_sleeper(const std::string &how, const char *record) {
 }
 #endif
 
+#ifdef PLANTED_STATIC_ARRAY
+volatile char static_hoard[std::size_t{512} << 20];
+#endif
+
+#ifdef PLANTED_MEMORY_WAYS
+// Writes to every page of `frames` frames of 64 KiB of stack.
+int use_stack(int frames) {
+  volatile char frame[64 << 10];
+  for (std::size_t k = 0; k < sizeof frame; k += 4096) frame[k] = 1;
+  return frames > 1 ? use_stack(frames - 1) + frame[0] : frame[0];
+}
+#endif
+
+int solve(int argc, char **argv);
+
 }  // namespace
 
 int main(int argc, char **argv) {
+#ifdef PLANTED_STATIC_ARRAY
+  static_hoard[argc] = 1;
+#endif
+#ifdef PLANTED_MEMORY_WAYS
+  const bool stdio = argc > 1 && std::strcmp(argv[1], "--stdio") == 0;
+  if (argc < 2 + stdio) return 9;
+  const std::string way = argv[1 + stdio];
+  if (way == "thread") {
+    int status = 9;
+    std::thread([&] { status = solve(argc, argv); }).join();
+    return status;
+  }
+  if (way == "allocation") {
+    char *hoard = new char[std::size_t{1} << 30];
+    hoard[argc] = 1;
+    if (hoard[argc + 1] == 7) return 9;
+  }
+  if (way == "stack" && argc > 2 + stdio && use_stack(16 * std::atoi(argv[2 + stdio])) == 7)
+    return 9;
+#endif
+  return solve(argc, argv);
+}
+
+namespace {
+
+int solve(int argc, char **argv) {
   const bool stdio = argc > 1 && std::strcmp(argv[1], "--stdio") == 0;
 #ifdef PLANTED_SLEEPER
   if (argc < 3 + stdio) return 9;
@@ -64,3 +110,5 @@ int main(int argc, char **argv) {
              : 2;
 #endif
 }
+
+}  // namespace

@@ -64,7 +64,7 @@ class HeldOutput {
 std::string solve(const std::string &path) {
   const OpenFile file(path);
   HeldOutput held;
-  input.bind(file.descriptor, path.c_str());
+  input.bind(file.descriptor, operand_name(path).c_str());
   solve_instance();
   return held.text();
 }
@@ -77,10 +77,10 @@ Answer jury_answer(const std::string &instance, const std::optional<std::string>
   }
   const OpenFile only_opened(instance, true);
   const OpenFile file(*jury);
-  InputBytes bytes(file.descriptor, jury->c_str());
+  const std::string name = operand_name(*jury);
+  InputBytes bytes(file.descriptor, name.c_str());
   Answer answer = read_answer(bytes);
-  if (!answer.fault.empty())
-    answer.fault = "the jury's answer " + printable(*jury) + ": " + answer.fault;
+  if (!answer.fault.empty()) answer.fault = "the jury's answer " + name + ": " + answer.fault;
   return answer;
 }
 
@@ -90,31 +90,36 @@ Verdict compare(const Answer &given, const Answer &expected) {
   char line[160];
   for (int i = 0; i < 2; ++i) {
     if (given_numbers[i] == expected_numbers[i]) continue;
-    std::snprintf(line, sizeof line, "wrong answer: %s is %" PRId64 ", expected %" PRId64,
-                  answer_numbers[i], given_numbers[i], expected_numbers[i]);
+    std::snprintf(line, sizeof line, "%s is %" PRId64 ", expected %" PRId64, answer_numbers[i],
+                  given_numbers[i], expected_numbers[i]);
     return {Outcome::wrong_answer, line};
   }
-  std::snprintf(line, sizeof line, "ok: %" PRId64 " %" PRId64, given.total, given.maximum);
+  std::snprintf(line, sizeof line, "%" PRId64 " %" PRId64, given.total, given.maximum);
   return {Outcome::accepted, line};
 }
 
+const char *const outcome_words[] = {"ok", "wrong answer", "presentation error", "fail"};
+
 }  // namespace
+
+std::string Verdict::line() const {
+  return std::string(outcome_words[static_cast<int>(outcome)]) + ": " + detail;
+}
 
 Verdict judge(const std::string &instance, const std::string &contestant,
               const std::optional<std::string> &jury) {
   try {
     const Answer expected = jury_answer(instance, jury);
-    if (!expected.fault.empty()) return {Outcome::fail, "fail: " + expected.fault};
+    if (!expected.fault.empty()) return {Outcome::fail, printable(expected.fault)};
     const OpenFile file(contestant);
     const std::string name = operand_name(contestant);
     InputBytes bytes(file.descriptor, name.c_str());
     const Answer given = read_answer(bytes);
-    if (!given.fault.empty())
-      return {Outcome::presentation_error, "presentation error: " + given.fault};
+    if (!given.fault.empty()) return {Outcome::presentation_error, given.fault};
     return compare(given, expected);
   } catch (const Refusal &refusal) {
-    return {Outcome::fail, std::string("fail: ") + refusal.what()};
+    return {Outcome::fail, refusal.what()};
   } catch (const std::bad_alloc &) {
-    return {Outcome::fail, "fail: the memory the check needs cannot be allocated"};
+    return {Outcome::fail, "the memory the check needs cannot be allocated"};
   }
 }

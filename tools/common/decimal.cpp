@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "io/fail.h"
+
 Decimal Token::judge() const {
   const std::size_t size = std::min(length, kept);
   const bool negative = size > 0 && text[0] == '-';
@@ -24,8 +26,10 @@ Decimal Token::judge() const {
 }
 
 std::string Token::shown() const {
-  if (length <= kept) return std::string(text, length);
-  return std::string(text, kept) + "... (" + (capped() ? "over " : "") + std::to_string(length) +
+  if (length <= kept) return printable_text(std::string(text, length));
+  std::string start(text, kept);
+  start.resize(whole_characters(start));
+  return printable_text(start) + "... (" + (capped() ? "over " : "") + std::to_string(length) +
          " characters)";
 }
 

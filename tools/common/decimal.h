@@ -32,7 +32,9 @@ class Token {
   // The verdict on the whole token; its first `kept` characters decide it, as a longer token
   // is never a number in the form.
   Decimal judge() const;
-  // The token for a message: itself, or its start and its length when it is long.
+  // The token for a message: itself, or its start and its length when it is long; a control
+  // character or a byte that is no part of a UTF-8 character is escaped ("\x1b", "\x00"), and
+  // the start never ends inside a character.
   std::string shown() const;
 
  private:

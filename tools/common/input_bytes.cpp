@@ -17,7 +17,10 @@ std::string operand_name(const std::string &operand) {
 }
 
 int open_operand(const std::string &operand, bool nonblocking) {
-  if (operand == "-") return 0;
+  if (operand == "-") {
+    if (standard_descriptor_closed(0)) fail_file("standard input", "cannot be read: it is closed");
+    return 0;
+  }
   const int descriptor =
       open(operand.c_str(), O_RDONLY | O_CLOEXEC | (nonblocking ? O_NONBLOCK : 0));
   if (descriptor < 0) fail_file(operand.c_str(), "cannot be opened: %s", std::strerror(errno));

@@ -12,8 +12,8 @@
 std::string operand_name(const std::string &operand);
 
 // A descriptor open for reading the operand: standard input for "-", else the file, refused as
-// a file error naming it when it cannot be opened. `nonblocking`: a file that is only to be
-// opened must not wait on a FIFO's writer.
+// a file error naming it when it cannot be opened (standard input: when it was closed).
+// `nonblocking`: a file that is only to be opened must not wait on a FIFO's writer.
 int open_operand(const std::string &operand, bool nonblocking = false);
 
 class InputBytes {

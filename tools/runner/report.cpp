@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "io/fail.h"
 #include "tools/common/json.h"
 
 namespace {
@@ -25,9 +26,10 @@ const TestResult *slowest(const std::vector<TestResult> &results) {
 }  // namespace
 
 void print_result(std::FILE *out, const TestResult &result) {
-  std::fprintf(out, "%s: %s, %.2f s, %.1f MB", result.test->name.c_str(),
-               verdict_name(result.verdict), result.run.cpu_seconds,
-               megabytes(result.run.peak_kilobytes));
+  const long peak = program_peak_kilobytes(result.run);
+  std::fprintf(out, "%s: %s, %.2f s, %s%.1f MB", printable(result.test->name).c_str(),
+               verdict_name(result.verdict), result.run.cpu_seconds, peak == 0 ? "under " : "",
+               megabytes(peak == 0 ? result.run.forked_kilobytes : peak));
   if (result.verdict != Verdict::ok && !result.detail.empty())
     std::fprintf(out, ", %s", result.detail.c_str());
   std::fputc('\n', out);
@@ -58,27 +60,38 @@ void print_summary(std::FILE *out, const std::vector<TestResult> &results, const
                verdict_name(expected), held ? "held" : "not held");
 }
 
-void print_json(std::FILE *out, const std::vector<TestResult> &results, const RunLimits &limits,
-                std::optional<Verdict> expected, bool held) {
+void print_json(std::FILE *out, const std::vector<TestResult> &results,
+                const RunnerSettings &settings, std::optional<Verdict> expected, bool held) {
   std::fputs("{\"tests\":[", out);
   for (std::size_t i = 0; i < results.size(); ++i) {
     const TestResult &result = results[i];
+    const long peak = program_peak_kilobytes(result.run);
     std::fprintf(out,
                  "%s{\"name\":%s,\"verdict\":\"%s\",\"exit_status\":%d,\"signal\":%d,"
-                 "\"cpu_seconds\":%.3f,\"wall_seconds\":%.3f,\"peak_resident_kilobytes\":%ld,"
+                 "\"cpu_seconds\":%.3f,\"wall_seconds\":%.3f,\"peak_resident_kilobytes\":%s,"
                  "\"forked_resident_kilobytes\":%ld,"
                  "\"detail\":%s}",
                  i == 0 ? "" : ",", json_string(result.test->name).c_str(),
                  verdict_name(result.verdict), result.run.status, result.run.signal,
-                 result.run.cpu_seconds, result.run.wall_seconds, result.run.peak_kilobytes,
-                 result.run.forked_kilobytes, json_string(result.detail).c_str());
+                 result.run.cpu_seconds, result.run.wall_seconds,
+                 peak == 0 ? "null" : std::to_string(peak).c_str(), result.run.forked_kilobytes,
+                 json_string(result.detail).c_str());
   }
   std::fputs("],\"counts\":{", out);
   const auto count = counts(results);
   for (int k = 0; k < verdict_count; ++k)
     std::fprintf(out, "%s\"%s\":%d", k == 0 ? "" : ",", verdict_name(static_cast<Verdict>(k)),
                  count[k]);
-  std::fprintf(out, "},\"time_limit\":%g,\"slowest\":", limits.time_seconds);
+  const RunLimits &limits = settings.limits;
+  std::fprintf(out,
+               "},\"time_limit\":%g,\"limits\":{\"time_seconds\":%g,\"wall_seconds\":%g,"
+               "\"memory_megabytes\":%llu,\"stack_megabytes\":%llu,\"output_megabytes\":%llu},"
+               "\"stdio\":%s,\"slowest\":",
+               limits.time_seconds, limits.time_seconds, limits.time_seconds * wall_time_factor,
+               static_cast<unsigned long long>(limits.memory_bytes >> 20),
+               static_cast<unsigned long long>(limits.stack_bytes >> 20),
+               static_cast<unsigned long long>(limits.output_bytes >> 20),
+               settings.stdio ? "true" : "false");
   if (const TestResult *found = slowest(results))
     std::fprintf(out, "{\"name\":%s,\"cpu_seconds\":%.3f}", json_string(found->test->name).c_str(),
                  found->run.cpu_seconds);

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "io/fail.h"
+#include "tools/common/stop.h"
 #include "tools/runner/report.h"
+#include "tools/runner/static_memory.h"
 
 const std::vector<KnownOption> limit_options = {{"stdio", 0, nullptr},
                                                 {"time-limit", 0, "SECONDS"},
@@ -22,9 +26,12 @@ const char *const limit_help =
     "  --stdio               the input on standard input and the answer on standard\n"
     "                        output, instead of the files 9.in and 9.out\n"
     "  --time-limit=SECONDS  CPU time of it and the children it waits for (fractions\n"
-    "                        allowed; default 2); wall time is capped at 3 times it\n"
+    "                        allowed, held as given; default 2); wall time is capped\n"
+    "                        at 3 times it\n"
     "  --memory-limit=MB     memory it may write to (RLIMIT_DATA; default 256)\n"
-    "  --stack-limit=MB      its stack (default: the memory limit)\n"
+    "  --stack-limit=MB      its main thread's stack (default: a quarter of the\n"
+    "                        memory limit: each thread it starts reserves that much\n"
+    "                        of the memory limit for its own stack)\n"
     "  --output-limit=MB     the largest file it may write (default 64)\n"
     "\n"
     "Each run works in a fresh, empty folder of its own holding a copy of the input,\n"
@@ -43,8 +50,10 @@ const char *const report_help =
     "  --expect=VERDICT      what the solution should get: ok (every test OK), or wa,\n"
     "                        pe, tle, mle, ole, re, fail (at least one test with it)\n"
     "\n"
-    "Verdicts: OK, WA, PE (from the checker), TLE, MLE (the limit was hit, or the run\n"
-    "failed within 10% of it), OLE, RE, FAIL (the checker could not judge).\n";
+    "Verdicts: OK, WA, PE (from the checker), TLE, MLE (its peak, stack included,\n"
+    "reached the limit; or it failed on a failed allocation, on static data over the\n"
+    "limit, or with its peak within 10% of it), OLE, RE, FAIL (the checker could not\n"
+    "judge, or a test's file is not the one the manifest's sha256 names).\n";
 
 namespace {
 
@@ -115,13 +124,14 @@ RunnerSettings runner_settings(const CommandLine &line, const std::vector<std::s
     settings.limits.time_seconds = seconds_value(*option);
   RunLimits &limits = settings.limits;
   limits.memory_bytes = megabytes(line, "memory-limit", limits.memory_bytes);
-  limits.stack_bytes = megabytes(line, "stack-limit", limits.memory_bytes);
+  limits.stack_bytes = megabytes(line, "stack-limit", default_stack_bytes(limits.memory_bytes));
   limits.output_bytes = megabytes(line, "output-limit", limits.output_bytes);
   if (const GivenOption *option = line.last("jobs"))
     settings.jobs = static_cast<int>(integer_value(*option, 1, 1024));
   settings.command = command;
   settings.command[0] = program_path(command[0]);
   settings.checker = sibling_tool("check");
+  settings.static_bytes = static_memory_bytes(settings.command[0]);
   return settings;
 }
 
@@ -137,13 +147,21 @@ int run_solution(const std::vector<TestCase> &tests, const std::vector<std::stri
   const RunnerSettings settings = runner_settings(line, command);
   const bool json = line.last("json") != nullptr;
   std::FILE *progress = json ? stderr : stdout;
+  // Read by the stop's thread, so shared with it rather than left on this stack.
+  const auto judged = std::make_shared<std::atomic<std::size_t>>(0);
+  const std::size_t count = tests.size();
+  on_stop([judged, count] {
+    std::fprintf(stderr, "%s: stopped after %zu of %zu tests; every run has ended\n",
+                 program_name(), judged->load(), count);
+  });
   const std::vector<TestResult> results = run_tests(tests, settings, [&](const TestResult &result) {
     print_result(progress, result);
     std::fflush(progress);
+    ++*judged;
   });
   const bool held = expectation_held(results, expected.value_or(Verdict::ok));
   if (json)
-    print_json(stdout, results, settings.limits, expected, held);
+    print_json(stdout, results, settings, expected, held);
   else
     print_summary(stdout, results, settings.limits, expected.value_or(Verdict::ok), held);
   return held ? 0 : 1;

@@ -1,43 +1,70 @@
 // Running one test in a scratch folder and judging it; the test set itself is only read.
 #include "tools/runner/runner.h"
 
-#include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "instance/instance.h"
 #include "io/fail.h"
 #include "tools/common/scratch.h"
+#include "tools/common/sha256.h"
+#include "tools/runner/answer_file.h"
+#include "tools/runner/detail.h"
 
 namespace {
 
-std::uint64_t file_bytes(const std::string &path) {
+// FAIL, naming the test's file `shown`, when the bytes at `path` (it or a copy of it) are not
+// those `digest` names.
+bool broken(const std::string &path, const std::string &shown, const std::string &digest,
+            TestResult &result) {
+  if (digest.empty() || sha256_file(path) == digest) return false;
+  result.verdict = Verdict::fail;
+  result.detail = printable(shown) +
+                  ": is not the file whose sha256 the manifest holds: the test set is broken";
+  return true;
+}
+
+// The reason a program cannot be started, without the "PROGRAM: cannot be started: " that
+// run_child puts first.
+[[noreturn]] void refuse_start(const std::string &program, const std::string &errors) {
+  std::string reason = errors.substr(std::min(errors.size(), program.size() + 2));
+  const std::string step = "cannot be started: ";
+  if (reason.compare(0, step.size(), step) == 0) reason.erase(0, step.size());
   struct stat status;
-  return stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  if (errors.find("No such file or directory") != std::string::npos &&
+      stat(program.c_str(), &status) == 0)
+    reason += " (the interpreter its #! line names is not there)";
+  fail_file(program.c_str(), "cannot be run: %s", reason.c_str());
 }
 
-std::string first_line(const std::string &text) { return text.substr(0, text.find('\n')); }
-
-std::string file_start(const std::string &path) {
-  char start[256];
-  std::ifstream file(path, std::ios::binary);
-  file.read(start, sizeof start);
-  return std::string(start, static_cast<std::size_t>(file.gcount()));
+// The input's copy is given an access time of 0, so that a read of it shows.
+void mark_unread(const std::string &path) {
+  const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// How a failed run ended, for the reader: "exit status 3", "signal 11 (SIGSEGV)".
-std::string ending(const ChildExit &run) {
-  if (run.out_of_wall_time) return "wall time ran out, killed";
-  if (run.signal == 0) return "exit status " + std::to_string(run.status);
-  const char *abbreviation = sigabbrev_np(run.signal);
-  return "signal " + std::to_string(run.signal) +
-         (abbreviation != nullptr ? std::string(" (SIG") + abbreviation + ")" : "");
+bool never_read(const ScratchFolder &scratch) {
+  struct stat status;
+  const std::string input = std::string("work/") + default_input;
+  return fstatat(scratch.descriptor(), input.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISREG(status.st_mode) && status.st_atim.tv_sec == 0;
+}
+
+// A word on a run in file mode that wrote no answer file and never read its input: a program
+// of the other convention, which read an empty standard input. (Where access times are not
+// kept, every input looks unread.)
+std::string stdio_hint(const RunnerSettings &settings, const AnswerFile &answer,
+                       const ScratchFolder &scratch) {
+  if (settings.stdio || answer.problem != "is missing" || !never_read(scratch)) return "";
+  return " (it never read " + std::string(default_input) + " and wrote no " +
+         std::string(default_output) + "; a program that reads standard input is run with --stdio)";
 }
 
 }  // namespace
@@ -53,29 +80,50 @@ TestResult run_test(const TestCase &test, const RunnerSettings &settings) {
   run.argv = settings.command;
   run.directory = work;
   run.limits = child_limits(settings.limits);
-  std::string output = work + "/" + default_output;
+  // Where its answer is looked for: "9.out" in its folder, or the file its standard output
+  // went to.
+  const std::string folder = settings.stdio ? "" : "work";
+  const std::string name = settings.stdio ? "output" : default_output;
+  std::string output = settings.stdio ? scratch / name : work + "/" + name;
+  const std::string input_copy = settings.stdio ? scratch / "input" : work + "/" + default_input;
+  copy_file(test.input, input_copy);
+  if (broken(input_copy, test.input, test.input_sha256, result)) return result;
+  mark_unread(input_copy);
   if (settings.stdio) {
-    run.standard_input = scratch / "input";
-    run.standard_output = output = scratch / "output";
-    copy_file(test.input, run.standard_input);
-  } else {
-    copy_file(test.input, work + "/" + default_input);
+    run.standard_input = input_copy;
+    run.standard_output = output;
   }
   result.run = run_child(run);
-  result.output_start = file_start(output);
-  if (const auto verdict = run_verdict(result.run, settings.limits, file_bytes(output))) {
-    result.verdict = *verdict;
-    result.detail = ending(result.run);
-    if (!result.run.errors.empty()) result.detail += ": " + first_line(result.run.errors);
+  if (!result.run.started) refuse_start(settings.command[0], result.run.errors);
+  const AnswerFile answer = look_at_answer(scratch.descriptor(), folder, name);
+  result.output_start = answer.start;
+  if (broken(test.input, test.input, test.input_sha256, result) ||
+      broken(test.answer, test.answer, test.answer_sha256, result))
+    return result;
+  RunFacts facts;
+  facts.output_bytes = answer.bytes;
+  facts.static_bytes = settings.static_bytes;
+  const std::string errors = error_summary(result.run.errors);
+  if (const auto judged = run_verdict(result.run, settings.limits, facts)) {
+    result.verdict = judged->verdict;
+    result.detail = judged->reason;
+    if (!errors.empty()) result.detail += ": " + errors;
+    result.detail += stdio_hint(settings, answer, scratch);
     return result;
   }
-  // A program that wrote no answer file is judged on an empty one.
-  std::ofstream(output, std::ios::app).close();
+  // A program that left no answer file, or something else in its place, is judged on an empty
+  // answer that nothing it did can have touched.
+  if (!answer.regular) output = "/dev/null";
   ChildRun check;
   check.argv = {settings.checker, test.input, output, test.answer};
   const ChildExit checked = run_child(check);
   result.verdict = checker_verdict(checked);
-  result.detail = first_line(checked.errors);
+  result.detail = error_summary(checked.errors);
+  if (!answer.regular)
+    result.detail =
+        (settings.stdio ? std::string("its standard output") : std::string(default_output)) + " " +
+        answer.problem + ", judged as an empty answer: " + result.detail +
+        stdio_hint(settings, answer, scratch);
   return result;
 }
 

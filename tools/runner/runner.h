@@ -2,17 +2,29 @@
 // each run through the checker. One process per run and one per check; --jobs at once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/common/process.h"
 #include "tools/runner/verdict.h"
 
 struct TestCase {
+  TestCase(std::string test_name, std::string input_path, std::string answer_path,
+           std::string input_digest = "", std::string answer_digest = "")
+      : name(std::move(test_name)),
+        input(std::move(input_path)),
+        answer(std::move(answer_path)),
+        input_sha256(std::move(input_digest)),
+        answer_sha256(std::move(answer_digest)) {}
+
   std::string name;
   std::string input;   // the instance's path
   std::string answer;  // the expected answer's path
+  // Their digests as the test set's manifest holds them; empty when there is none to hold to.
+  std::string input_sha256, answer_sha256;
 };
 
 struct RunnerSettings {
@@ -20,7 +32,8 @@ struct RunnerSettings {
   bool stdio = false;                // standard input and output, instead of "9.in" and "9.out"
   RunLimits limits;
   int jobs = 1;
-  std::string checker;  // `check IN OUT ANS`: 0 OK, 1 WA, 2 PE, 3 FAIL
+  std::string checker;             // `check IN OUT ANS`: 0 OK, 1 WA, 2 PE, 3 FAIL
+  std::uint64_t static_bytes = 0;  // what command[0]'s static data take (static_memory.h)
 };
 
 struct TestResult {
@@ -32,8 +45,10 @@ struct TestResult {
 };
 
 // Runs the solution on `test`. It works in an empty folder of its own holding a copy of the
-// input, so nothing it does reaches the test; the checker reads the test itself. The runner
-// writes nothing but its scratch folder.
+// input; the checker reads the test itself. The runner writes nothing but its scratch folder,
+// and follows no link the run left there. A test whose input or answer is not the one its
+// digest names (a run rewrote it, say) gets FAIL, the file named: the set is broken. A program
+// that cannot be started is refused (exit_file_error), with the reason.
 TestResult run_test(const TestCase &test, const RunnerSettings &settings);
 
 // Runs every test, `settings.jobs` at once, calling `finished` (one call at a time) as each one

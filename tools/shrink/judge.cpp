@@ -9,8 +9,7 @@
 #include <utility>
 
 #include "io/fail.h"
-#include "tools/shrink/shrink_files.h"
-#include "tools/shrink/stop_signal.h"
+#include "tools/common/checked_file.h"
 
 namespace {
 
@@ -42,12 +41,6 @@ std::string Judge::in_words(std::string message) const {
   return message;
 }
 
-ChildExit Judge::run(const ChildRun &child) {
-  const ChildExit exit = run_child(child);
-  if (stop_signal() != 0) throw Stopped{};
-  return exit;
-}
-
 Trial Judge::trial(const std::string &text, const std::vector<std::string> *allowed) {
   Trial trial;
   std::ofstream written(test.input, std::ios::binary | std::ios::trunc);
@@ -62,7 +55,7 @@ Trial Judge::trial(const std::string &text, const std::vector<std::string> *allo
                        settings.validator_options.end());
   validate.argv.push_back(test.input);
   validate.standard_output = scratch / "report.json";
-  const ChildExit validated = run(validate);
+  const ChildExit validated = run_child(validate);
   const std::string report = read_whole_file(validate.standard_output);
   if (validated.status != 0) {
     if (validated.status != exit_bad_input)
@@ -84,7 +77,7 @@ Trial Judge::trial(const std::string &text, const std::vector<std::string> *allo
   ChildRun solve;
   solve.argv = {settings.solver, test.input};
   solve.standard_output = test.answer;
-  const ChildExit solved = run(solve);
+  const ChildExit solved = run_child(solve);
   if (solved.status != 0)
     throw Refusal(solved.status == exit_no_memory ? exit_no_memory : exit_file_error,
                   "the project's solver " + settings.solver +
@@ -95,6 +88,5 @@ Trial Judge::trial(const std::string &text, const std::vector<std::string> *allo
   } catch (const Refusal &refusal) {
     throw Refusal(refusal.status, in_words(refusal.what()));
   }
-  if (stop_signal() != 0) throw Stopped{};
   return trial;
 }

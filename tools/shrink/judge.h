@@ -23,10 +23,6 @@ struct Trial {
   TestResult result;                  // the solution's run on it
 };
 
-// Thrown out of a trial cut short by a stop signal (stop_signal.h): what the killed children
-// left says nothing of the case.
-struct Stopped {};
-
 class Judge {
  public:
   explicit Judge(const JudgeSettings &settings);
@@ -36,7 +32,6 @@ class Judge {
   Trial trial(const std::string &text, const std::vector<std::string> *allowed);
 
  private:
-  ChildExit run(const ChildRun &child);
   std::string in_words(std::string message) const;  // scratch paths told in words
 
   JudgeSettings settings;

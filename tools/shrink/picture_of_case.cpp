@@ -2,9 +2,9 @@
 #include "tools/shrink/picture_of_case.h"
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/common/scratch.h"
-#include "tools/shrink/shrink_files.h"
 
 std::int64_t failing_operation(Judge &judge, const Case &found, Verdict failure,
                                const std::vector<std::string> &allowed) {

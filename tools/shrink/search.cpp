@@ -103,6 +103,7 @@ bool Search::attempt(const std::optional<Case> &candidate, bool same_verdict) {
   current = next;
   current_trial = std::move(trial);
   ++changes;
+  if (settings.kept) settings.kept(current);
   std::fprintf(progress, "shrink: n = %lld, m = %zu, t = %zu, %s (%ld steps tried)\n",
                static_cast<long long>(current.n()), current.edges.size(), current.operations.size(),
                verdict_name(current_trial.result.verdict), tried);

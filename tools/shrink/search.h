@@ -24,6 +24,8 @@ struct SearchSettings {
                               // tiny ones)
   CaseBounds bounds;          // where its numbers may go
   std::uint64_t seed = 1;     // of the tiny cases
+  // Told each case kept, the smallest failing one so far; a stop writes the last one told.
+  std::function<void(const Case &)> kept;
   std::chrono::steady_clock::time_point deadline;
 };
 

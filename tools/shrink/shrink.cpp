@@ -4,18 +4,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
 #include "io/fail.h"
 #include "io/options.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/ranges.h"
+#include "tools/common/stop.h"
 #include "tools/common/words.h"
 #include "tools/runner/run_solution.h"
 #include "tools/shrink/picture_of_case.h"
 #include "tools/shrink/search.h"
 #include "tools/shrink/shrink_files.h"
-#include "tools/shrink/stop_signal.h"
 #include "tools/validator/picture.h"
 
 namespace {
@@ -135,6 +137,26 @@ void draw(Judge &judge, const Search &search, const JudgeSettings &settings,
     say(dot + ": the picture (it fails with no operation)");
 }
 
+// The smallest failing case so far, for a stop to write: the stop's thread reads it while the
+// search goes on, so it is shared under a lock.
+struct BestSoFar {
+  std::mutex lock;
+  std::string text;  // empty until IN has been seen to fail
+};
+
+void write_on_stop(BestSoFar &best, const std::string &small) {
+  on_stop([&best, small] {
+    const std::lock_guard<std::mutex> held(best.lock);
+    if (best.text.empty()) return;
+    try {
+      write_file_atomically(small, best.text);
+      say("shrink: stopped; the smallest failing case so far is in " + small);
+    } catch (const Refusal &refusal) {
+      std::fprintf(stderr, "%s\n", refusal.what());
+    }
+  });
+}
+
 struct Request {
   std::string in, small, dot, solution;
   JudgeSettings judge;
@@ -142,7 +164,7 @@ struct Request {
   long confirm_runs = 3;
 };
 
-int shrink(Request &request, const CommandLine &line) {
+int shrink(Request &request, const CommandLine &line, BestSoFar &best) {
   const std::string text = read_whole_file(request.in);
   Judge judge(request.judge);
   const Trial first = judge.trial(text, nullptr);
@@ -161,27 +183,23 @@ int shrink(Request &request, const CommandLine &line) {
       ", t = " + std::to_string(original.operations.size()) + ", " +
       verdict_name(first.result.verdict) + " on " + request.in);
   request.search.bounds = case_bounds(line, original);
+  auto keep = [&best](const Case &found) {
+    std::string written = case_text(found);
+    const std::lock_guard<std::mutex> held(best.lock);
+    best.text = std::move(written);
+  };
+  keep(original);
+  request.search.kept = keep;
   Search search(judge, original, first, request.search);
-  try {
-    search.run(stderr);
-  } catch (const Stopped &) {
-  }
+  search.run(stderr);
   write_file_atomically(request.small, case_text(search.smallest()));
-  if (const int signal = stop_signal()) {
-    say(std::string("shrink: stopped by SIG") + sigabbrev_np(signal) +
-        "; the smallest failing case so far is in " + request.small);
-    return 0;
-  }
   if (search.out_of_time()) say("shrink: the time budget ran out");
   tell_outcome(request.solution, request.small, search.smallest_trial());
-  try {
-    confirm(judge, search.smallest(), search.smallest_trial(), request.confirm_runs,
-            request.solution, request.small);
-    hint_at_mode(search, request.judge.runner.stdio, request.solution);
-    if (!request.dot.empty())
-      draw(judge, search, request.judge, request.small, request.dot, first.warnings);
-  } catch (const Stopped &) {
-  }
+  confirm(judge, search.smallest(), search.smallest_trial(), request.confirm_runs, request.solution,
+          request.small);
+  hint_at_mode(search, request.judge.runner.stdio, request.solution);
+  if (!request.dot.empty())
+    draw(judge, search, request.judge, request.small, request.dot, first.warnings);
   return 0;
 }
 
@@ -224,14 +242,10 @@ int run(int argc, char **argv) {
   if (!request.dot.empty()) outputs.push_back(request.dot);
   check_outputs(request.in, outputs);
   request.search.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  stop_on_signals();
-  int status = 0;
-  try {
-    status = shrink(request, line);
-  } catch (const Stopped &) {  // before the first trial ended: nothing found, nothing written
-  }
-  end_by_stop_signal();
-  return status;
+  // A stop writes the best case so far (once IN has failed), then ends shrink by its signal.
+  static BestSoFar best;
+  write_on_stop(best, request.small);
+  return shrink(request, line, best);
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "io/fail.h"
 
@@ -65,14 +63,6 @@ void check_writable(const std::string &path) {
 
 }  // namespace
 
-std::string read_whole_file(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) fail_file(path.c_str(), "cannot be opened: %s", std::strerror(errno));
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) fail_file(path.c_str(), "cannot be read: %s", std::strerror(errno));
-  return bytes;
-}
-
 void check_outputs(const std::string &input, const std::vector<std::string> &outputs) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     if (same_file(outputs[i], input))
@@ -82,39 +72,5 @@ void check_outputs(const std::string &input, const std::vector<std::string> &out
         fail_file(outputs[i].c_str(), "cannot be written: it is the same file as %s",
                   outputs[k].c_str());
     check_writable(outputs[i]);
-  }
-}
-
-void write_file_atomically(const std::string &path, const std::string &bytes) {
-  const std::string target = resolved(path);
-  struct stat found;
-  if (stat(target.c_str(), &found) == 0 && !S_ISREG(found.st_mode))
-    fail_file(path.c_str(), "cannot be written: it is not a regular file");
-  std::string temporary = folder_of(target) + "/." + name_of(target) + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) fail_file(path.c_str(), "cannot be written: %s", std::strerror(errno));
-  std::size_t done = 0;
-  errno = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) break;
-    done += static_cast<std::size_t>(wrote);
-  }
-  int error = 0;
-  if (done < bytes.size()) error = errno != 0 ? errno : EIO;
-  // As a file the tool created itself would be: mkstemp's 0600 is for the file half made.
-  const mode_t mask = umask(0);
-  umask(mask);
-  if (error == 0 && fchmod(descriptor, 0666 & ~mask) != 0) error = errno;
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
-    fail_file(path.c_str(), "cannot be written: %s", std::strerror(error));
-  }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    const int reason = errno;
-    unlink(temporary.c_str());
-    fail_file(path.c_str(), "cannot be written: %s", std::strerror(reason));
   }
 }

@@ -18,7 +18,8 @@ void print_commands(const Plan &plan, const BuildSettings &settings,
 // exit_bad_input when it fails, or when no test is on that line.
 void make_one(const Plan &plan, const BuildSettings &settings, const std::string &line);
 
-// Writes the manifest from the records in the folder whose files match them, and prints the
-// strength table. Returns exit_bad_input, after one line per test left out, when any record's
-// files are missing or differ, else 0.
-int gather_manifest(const std::string &folder);
+// Writes the manifest from the records in the folder whose files match them (and, given a plan,
+// that are of a line of it), and prints the strength table; refused while a build or make-one
+// holds the folder. Returns exit_bad_input, after one line per test left out and, given a plan,
+// per planned test with no record taken, when there is any; else 0.
+int gather_manifest(const std::string &folder, const std::string &plan_path);

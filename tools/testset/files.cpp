@@ -13,7 +13,6 @@
 #include <cstring>
 
 #include "io/fail.h"
-#include "tools/common/input_bytes.h"
 
 namespace {
 
@@ -22,12 +21,6 @@ namespace {
 }
 
 }  // namespace
-
-std::string read_whole(const std::string &path) {
-  std::string bytes;
-  read_file(path, [&](const char *data, std::size_t size) { bytes.append(data, size); });
-  return bytes;
-}
 
 bool exists(const std::string &path) {
   struct stat status;
@@ -43,38 +36,19 @@ void make_folders(const std::string &path) {
   }
 }
 
-void write_replacing(const std::string &path, const std::string &bytes, unsigned mode) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  const int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (descriptor < 0) refuse(temporary, "cannot be created");
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t put = write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      const int error = errno;
-      close(descriptor);
-      unlink(temporary.c_str());
-      errno = error;
-      refuse(temporary, "cannot be written");
-    }
-    written += static_cast<std::size_t>(put);
-  }
-  // The mode asked for, whatever the umask took away.
-  if (fchmod(descriptor, static_cast<mode_t>(mode)) != 0 || close(descriptor) != 0) {
-    unlink(temporary.c_str());
-    refuse(temporary, "cannot be written");
-  }
-  move_into_place(temporary, path);
-}
-
 void move_into_place(const std::string &from, const std::string &to) {
   if (rename(from.c_str(), to.c_str()) != 0) refuse(to, "cannot be put in place");
 }
 
 void remove_file(const std::string &path) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) refuse(path, "cannot be removed");
+}
+
+void remove_empty_folders(const std::string &folder, const std::string &path) {
+  // rmdir refuses a folder that is not empty: what stays there is someone's.
+  for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = path.rfind('/', slash - 1))
+    if (rmdir((folder + "/" + path.substr(0, slash)).c_str()) != 0) return;
 }
 
 std::vector<std::string> folder_names(const std::string &path) {

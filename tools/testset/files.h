@@ -1,21 +1,20 @@
-// The file operations a test set is written with: whole files read and written, folders made,
-// and every write going to a temporary name first, so that a reader sees the old bytes or the
-// new ones, never a part. Each costs a few system calls beyond the bytes it moves.
+// The file operations a test set is written with beside the checked whole-file layer
+// (tools/common/checked_file.h): folders made and listed, files moved and removed, the lock.
+// Each costs a few system calls.
 #pragma once
 
 #include <string>
 #include <vector>
 
 // Each refuses (io/fail.h, exit_file_error) when the system does not do what is asked.
-std::string read_whole(const std::string &path);
 bool exists(const std::string &path);
 // `path` and every folder above it.
 void make_folders(const std::string &path);
-// `bytes` into `path` through a temporary name beside it; `mode` as chmod takes it.
-void write_replacing(const std::string &path, const std::string &bytes, unsigned mode = 0644);
 void move_into_place(const std::string &from, const std::string &to);
 // Removes `path` when it is there.
 void remove_file(const std::string &path);
+// Removes each folder above `path` (relative to `folder`) that is empty, from the deepest up.
+void remove_empty_folders(const std::string &folder, const std::string &path);
 // The names in folder `path`, sorted; none when it is not there.
 std::vector<std::string> folder_names(const std::string &path);
 // Locks the file `path` (created when missing) for the rest of the process: one holder when

@@ -23,5 +23,10 @@ TestFiles test_files(Layout layout, const PlannedTest &test);
 // (written only when missing, as a setter adds to it), and the validators' run scripts calling
 // the installed pathmax-validate, with the build's `bounds`, and pathmax-check. Nothing for the
 // other layouts.
+// For the other layouts, what an earlier Kattis build wrote is taken away: the scripts and a
+// problem.yaml as it wrote them, and the folders they leave empty.
 void write_skeleton(Layout layout, const std::string &folder,
                     const std::vector<std::string> &bounds);
+
+// The skeleton's files, relative to the folder; none but for the Kattis layout.
+std::vector<std::string> skeleton_files(Layout layout);

@@ -16,7 +16,8 @@ namespace {
 
 const Tool testset_tool = {
     {"build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
-     "make-one [OPTION]... PLAN DIR LINE", "manifest DIR", "run [OPTION]... DIR -- COMMAND..."},
+     "make-one [OPTION]... PLAN DIR LINE", "manifest [--plan=PLAN] DIR",
+     "run [OPTION]... DIR -- COMMAND..."},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
     "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
     "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
@@ -24,11 +25,13 @@ const Tool testset_tool = {
     "gets SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
     "\n"
     "  build      make every test that is not up to date, N at once\n"
-    "  verify     check every file against the manifest and solve every test again;\n"
-    "             with --plan, also make every input again from its line\n"
+    "  verify     check every file against the manifest and solve every test again,\n"
+    "             and name every file no test owns; with --plan, also make every\n"
+    "             input again from its line\n"
     "  commands   print one shell command per test (make-one), to run anywhere\n"
     "  make-one   make the test on plan line LINE, as build would\n"
-    "  manifest   write SHA256SUMS and tests.json from the tests that are there\n"
+    "  manifest   write SHA256SUMS and tests.json from the tests that are there;\n"
+    "             with --plan, name each test of the plan that is not\n"
     "  run        run COMMAND on every test of DIR and judge its answers\n"
     "\n"
     "      --layout=L      plain (01.in, 01.ans), kattis (data/sample, data/secret,\n"
@@ -37,7 +40,8 @@ const Tool testset_tool = {
     "      --force         make every test again, up to date or not\n"
     "      --allow=LIST    accept these validator warnings in every test:\n"
     "                      unique, wrap or unique,wrap\n"
-    "      --plan=PLAN     with verify: the plan the tests were built from\n"
+    "      --plan=PLAN     with verify and manifest: the plan the tests were built\n"
+    "                      from\n"
     "  The validator's bounds, checked in every test:\n"
     "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
     "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
@@ -55,8 +59,8 @@ const char *const status_help =
     "Exit status: 0 done (verify: all match; run: the solution got what --expect\n"
     "says, by default every test OK); 1 a test fails or the plan has a bad line\n"
     "(verify: a mismatch; run: the expectation did not hold); 2 a file cannot be\n"
-    "used; 3 the command line cannot be followed; 4 memory. A stopped build ends by\n"
-    "its signal.\n";
+    "used (run: also a program that cannot be started); 3 the command line cannot\n"
+    "be followed; 4 memory. A stopped build or run ends by its signal.\n";
 
 // The tool with run's options (--jobs serves build as well) and their help after its own.
 Tool tool_with_runner() {
@@ -102,6 +106,8 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
       words.push_back(settings.bounds.back());
     }
   }
+  // A range no input can meet would fail every test: refused, as the validator refuses it.
+  for (const RangeOptions *range : range_options) read_range(line, *range);
   return words;
 }
 
@@ -124,7 +130,8 @@ int run_subcommand(int argc, char **argv) {
   for (const GivenOption &given : line.options)
     if (command != "run" && run_only(given))
       fail_usage("--" + std::string(given.known->name) + " applies to run");
-  if (plan != nullptr && command != "verify") fail_usage("--plan applies to verify");
+  if (plan != nullptr && command != "verify" && command != "manifest")
+    fail_usage("--plan applies to verify and manifest");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
   if (!making.empty() && !makes)
     fail_usage(making.front() + " applies to build, commands and make-one");
@@ -135,9 +142,11 @@ int run_subcommand(int argc, char **argv) {
     return run_test_set(line.operands[1], {line.operands.begin() + 2, line.operands.end()}, line);
   }
   if (command == "verify" || command == "manifest") {
-    expect_operands(line, 1, command == "verify" ? "verify [--plan=PLAN] DIR" : "manifest DIR");
-    if (command == "manifest") return gather_manifest(line.operands[1]);
-    return verify_tests(line.operands[1], plan != nullptr ? plan->value : "");
+    expect_operands(
+        line, 1, command == "verify" ? "verify [--plan=PLAN] DIR" : "manifest [--plan=PLAN] DIR");
+    const std::string plan_path = plan != nullptr ? plan->value : "";
+    if (command == "manifest") return gather_manifest(line.operands[1], plan_path);
+    return verify_tests(line.operands[1], plan_path);
   }
   if (!makes) fail_usage("unknown subcommand '" + command + "'");
   expect_operands(line, command == "make-one" ? 3 : 2,

@@ -5,15 +5,25 @@
 #include <cstdio>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
+#include "tools/common/child_complaint.h"
 #include "tools/common/process.h"
 #include "tools/common/sha256.h"
+#include "tools/common/validator_report.h"
 #include "tools/testset/files.h"
 
 namespace {
 
 struct Failure {
   std::string message;
+  int status = exit_bad_input;
 };
+
+// A tool's refusal of a file or of memory is this build's too; anything else fails the test.
+int status_of(const ChildExit &exit) {
+  return exit.status == exit_file_error || exit.status == exit_no_memory ? exit.status
+                                                                         : exit_bad_input;
+}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -35,33 +45,20 @@ bool still_there(const TestRecord &old, const TestRecord &wanted, const std::str
          old.layout == wanted.layout && differing_file(folder, old).empty();
 }
 
-// Checks the validator's report against the warnings the test may draw and fills in what it
-// says of the test.
-void take_report(const ChildRun &run, const ChildExit &exit, const AllowedWarnings &allowed,
+// Checks the validator's verdict and its warnings against those the test may draw, and fills in
+// what it says of the test.
+void take_report(const ValidatorReport &report, const AllowedWarnings &allowed,
                  TestRecord &record) {
-  if (exit.status != 0 && exit.status != 1) throw Failure{complaint(run, exit)};
-  JsonValue report;
-  try {
-    report = JsonValue::parse(read_whole(run.standard_output));
-  } catch (const JsonError &error) {
-    throw Failure{std::string("the validator's report cannot be read: ") + error.what()};
-  }
-  if (exit.status == 1) {
-    std::string error = report["error"].string();
-    const std::string lead = "standard input: ";
-    if (error.compare(0, lead.size(), lead) == 0) error.erase(0, lead.size());
-    throw Failure{"invalid: " + error};
-  }
-  for (const JsonValue &warning : report["warnings"].array()) {
-    const std::string &kind = warning["kind"].string();
+  if (!report.valid) throw Failure{"invalid: " + report.error};
+  for (const ValidatorWarning &warning : report.warnings) {
     // The allow= word that accepts it; none for a kind this builder does not know.
-    const std::string mark = allowing_name(kind);
-    if (!allowed.allows(kind))
+    const std::string mark = allowing_name(warning.kind);
+    if (!allowed.allows(warning.kind))
       throw Failure{"warning not allowed" +
                     (mark.empty() ? std::string() : " (allow=" + mark + " accepts it)") + ": " +
-                    warning["message"].string()};
+                    warning.message};
   }
-  record.summary = report["summary"];
+  record.summary = report.summary;
   record.n = record.summary["n"].integer();
   record.m = record.summary["m"].integer();
   record.t = record.summary["t"].integer();
@@ -72,24 +69,21 @@ void make_files(const PlannedTest &test, const BuildSettings &settings, TestReco
   if (test.generated) {
     const ChildRun make = gen_run(test, input);
     const ChildExit exit = run_child(make);
-    if (exit.status != 0) throw Failure{complaint(make, exit)};
+    if (exit.status != 0) throw Failure{complaint(make, exit), status_of(exit)};
   } else {
-    write_replacing(input, read_whole(test.file));
+    write_file_atomically(input, read_whole_file(test.file));
   }
 
-  ChildRun validate{{sibling_tool("validate"), "--json"}, input, input + ".report", "", {}};
-  validate.argv.insert(validate.argv.end(), settings.bounds.begin(), settings.bounds.end());
-  validate.argv.push_back("-");
   AllowedWarnings allowed = test.allowed;
   allowed.add(settings.allowed);
-  const ChildExit validated = run_child(validate);
-  take_report(validate, validated, allowed, record);
+  take_report(validate_input(sibling_tool("validate"), settings.bounds, input, input + ".report"),
+              allowed, record);
 
   const ChildRun solve = solver_run(input, answer, settings.solve_threads);
   const auto start = std::chrono::steady_clock::now();
   const ChildExit solved = run_child(solve);
   record.solve_seconds = seconds_since(start);
-  if (solved.status != 0) throw Failure{complaint(solve, solved)};
+  if (solved.status != 0) throw Failure{complaint(solve, solved), status_of(solved)};
   record.input_sha256 = sha256_file(input);
   record.answer_sha256 = sha256_file(answer);
 }
@@ -103,18 +97,11 @@ ChildRun gen_run(const PlannedTest &test, const std::string &output) {
 }
 
 ChildRun solver_run(const std::string &input, const std::string &output, int threads) {
-  ChildRun run{{sibling_tool("solver"), "-o", output, input}, "", "", "", {}};
+  ChildRun run{{sibling_tool("solver"), "-o", output}, "", "", "", {}};
   if (threads > 0) run.argv.push_back("--threads=" + std::to_string(threads));
+  // A folder named "-d..." is a path, not an option.
+  run.argv.insert(run.argv.end(), {"--", input});
   return run;
-}
-
-std::string complaint(const ChildRun &run, const ChildExit &exit) {
-  const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1) + ": ";
-  const std::string first = exit.errors.substr(0, exit.errors.find('\n'));
-  if (first.compare(0, who.size(), who) == 0) return first;
-  if (!first.empty()) return who + first;
-  return who + (exit.signal != 0 ? "ended by signal " + std::to_string(exit.signal)
-                                 : "exited with status " + std::to_string(exit.status));
 }
 
 std::string work_folder(const std::string &folder) { return records_folder(folder) + "/work"; }
@@ -138,10 +125,12 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     const std::string record_file = record_path(settings.folder, test.name);
     if (!settings.force && exists(record_file)) {
       try {
-        const TestRecord old = read_record(JsonValue::parse(read_whole(record_file)));
+        TestRecord old = read_record(JsonValue::parse(read_whole_file(record_file)));
         if (still_there(old, record, settings.folder)) {
+          refresh_plan_line(settings.folder, old, test.line);
           outcome.kind = TestOutcome::up_to_date;
           record = old;
+          outcome.seconds = seconds_since(start);
           return outcome;
         }
       } catch (const JsonError &) {
@@ -150,27 +139,47 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     }
     make_folders(work_folder(settings.folder));
     make_files(test, settings, record, work + ".in", work + ".ans");
-    make_folders(folder_of(settings.folder + "/" + files.input));
-    move_into_place(work + ".in", settings.folder + "/" + files.input);
-    move_into_place(work + ".ans", settings.folder + "/" + files.answer);
-    write_replacing(record_file, record_json(record));
+    // The record is written here too, so that a full disk shows before anything is replaced.
+    write_file_atomically(work + ".json", record_json(record));
     outcome.kind = TestOutcome::built;
   } catch (const Failure &failure) {
     outcome.error = failure.message;
+    outcome.status = failure.status;
   } catch (const Refusal &refusal) {
     outcome.error = refusal.what();
+    outcome.status = refusal.status;
   } catch (const JsonError &error) {
     outcome.error = std::string("the validator's report: ") + error.what();
   }
-  for (const char *suffix : {".in", ".ans", ".in.report"}) {
+  if (outcome.kind == TestOutcome::failed) discard_work(settings.folder, test.name);
+  outcome.seconds = seconds_since(start);
+  return outcome;
+}
+
+void put_in_place(const std::string &folder, const TestRecord &record) {
+  const std::string work = work_folder(folder) + "/" + record.name;
+  make_folders(folder_of(folder + "/" + record.input));
+  make_folders(folder_of(folder + "/" + record.answer));
+  move_into_place(work + ".in", folder + "/" + record.input);
+  move_into_place(work + ".ans", folder + "/" + record.answer);
+  move_into_place(work + ".json", record_path(folder, record.name));
+}
+
+void take_away(const std::string &folder, const TestRecord &record) {
+  remove_file(record_path(folder, record.name));
+  remove_file(folder + "/" + record.input);
+  remove_file(folder + "/" + record.answer);
+}
+
+void discard_work(const std::string &folder, const std::string &name) {
+  const std::string work = work_folder(folder) + "/" + name;
+  for (const char *suffix : {".in", ".ans", ".json", ".in.report"}) {
     try {
       remove_file(work + suffix);
     } catch (const Refusal &) {
       // What cannot be removed stays in the work folder, which no manifest names.
     }
   }
-  outcome.seconds = seconds_since(start);
-  return outcome;
 }
 
 std::string progress_line(int done, int count, const PlannedTest &test,

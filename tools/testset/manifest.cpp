@@ -4,6 +4,7 @@
 #include <cinttypes>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/testset/files.h"
 
 std::string sums_text(const std::vector<TestRecord> &records) {
@@ -24,21 +25,49 @@ void write_manifest(const std::string &folder, const std::string &layout,
   tests += "\n]}\n";
   // A manifest that says the same stays untouched, so that a build with nothing to do writes
   // nothing.
+  // Both are written in full before either is replaced, so that a full disk leaves the two as
+  // they were, agreeing.
+  std::vector<std::pair<std::string, std::string>> changed;
   for (auto [name, text] : {std::pair{"/SHA256SUMS", &sums}, {"/tests.json", &tests}})
-    if (!exists(folder + name) || read_whole(folder + name) != *text)
-      write_replacing(folder + name, *text);
+    if (!exists(folder + name) || read_whole_file(folder + name) != *text)
+      changed.push_back({folder + name, *text});
+  write_files_atomically(changed);
 }
 
+namespace {
+
+[[noreturn]] void refuse_manifest(const std::string &folder, const JsonError &error) {
+  throw Refusal(exit_file_error,
+                folder + "/tests.json: cannot be read as a manifest: " + error.what());
+}
+
+JsonValue manifest_document(const std::string &folder) {
+  try {
+    return JsonValue::parse(read_whole_file(folder + "/tests.json"));
+  } catch (const JsonError &error) {
+    refuse_manifest(folder, error);
+  }
+}
+
+}  // namespace
+
 std::vector<TestRecord> read_manifest(const std::string &folder) {
-  const std::string path = folder + "/tests.json";
+  const JsonValue manifest = manifest_document(folder);
   std::vector<TestRecord> records;
   try {
-    const JsonValue manifest = JsonValue::parse(read_whole(path));
     for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
   } catch (const JsonError &error) {
-    throw Refusal(exit_file_error, path + ": cannot be read as a manifest: " + error.what());
+    refuse_manifest(folder, error);
   }
   return records;
+}
+
+std::string read_manifest_layout(const std::string &folder) {
+  try {
+    return manifest_document(folder)["layout"].string();
+  } catch (const JsonError &error) {
+    refuse_manifest(folder, error);
+  }
 }
 
 namespace {
@@ -87,6 +116,6 @@ void print_strength(std::FILE *out, const std::vector<TestRecord> &records) {
                  figure(summary, "segments", "largest").c_str(),
                  figure(summary, "path_vertices", "mean").c_str(),
                  figure(summary, "path_vertices", "largest").c_str(),
-                 bounds_reached(summary).c_str(), seconds, record.source.c_str());
+                 bounds_reached(summary).c_str(), seconds, printable(record.source).c_str());
   }
 }

@@ -11,7 +11,8 @@
 // SHA256SUMS's text for `records`: each input, then its answer, as `sha256sum` writes them.
 std::string sums_text(const std::vector<TestRecord> &records);
 
-// Writes both files through temporary names: SHA256SUMS as `sha256sum -c` reads it, over the
+// Writes both files, each in full before either replaces the old one: SHA256SUMS as
+// `sha256sum -c` reads it, over the
 // inputs and answers only; tests.json as one object {"version", "layout", "tests": [...]}.
 void write_manifest(const std::string &folder, const std::string &layout,
                     const std::vector<TestRecord> &records);
@@ -19,6 +20,9 @@ void write_manifest(const std::string &folder, const std::string &layout,
 // The records FOLDER/tests.json holds, in its order; refused (exit_file_error) when it cannot be
 // read or is not a manifest.
 std::vector<TestRecord> read_manifest(const std::string &folder);
+
+// The layout FOLDER/tests.json names, refused as read_manifest refuses.
+std::string read_manifest_layout(const std::string &folder);
 
 // One row per test: its sizes, the tree's height and heavy chains, chain segments and path
 // vertices per operation, the bounds it reaches, the solve time and its source.

@@ -31,6 +31,11 @@ std::string number_name(std::size_t index, std::size_t count) {
 // The test on one line, or the reason it is not one; no test (line 0) for a blank line.
 PlannedTest read_line(const std::string &text, const std::string &folder, std::string &error) {
   PlannedTest test;
+  // A message is a C string on the way out: a NUL would cut it short.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = "a NUL byte at character " + std::to_string(nul + 1) + ": a plan is text";
+    return test;
+  }
   std::vector<std::string> words;
   try {
     words = split_words(text, Expansions::refused);
@@ -89,6 +94,9 @@ Plan read_plan(const std::string &path) {
   for (int number = 1; std::getline(file, text); ++number) {
     std::string error;
     PlannedTest test = read_line(text, folder_of(path), error);
+    // Invisible in any message, and it would make the first word no test.
+    if (number == 1 && text.compare(0, 3, "\xef\xbb\xbf") == 0)
+      error = "the plan starts with a UTF-8 byte-order mark: save it without one";
     if (!error.empty())
       throw Refusal(exit_bad_input, path + ": line " + std::to_string(number) + ": " + error);
     if (test.line == 0) continue;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/sha256.h"
 #include "tools/testset/files.h"
 
@@ -12,6 +13,26 @@ namespace {
 
 std::string member(const char *name, const std::string &json) {
   return std::string(",\"") + name + "\":" + json;
+}
+
+// A path inside the folder: relative, with no "..", "." or empty part.
+bool inside(const std::string &path) {
+  if (path.empty() || path[0] == '/') return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+// Plan order: the names are numbers, of one width within a plan but perhaps of two widths while
+// a longer plan renames its tests.
+bool before(const TestRecord &a, const TestRecord &b) {
+  const std::string x = test_number(a.name), y = test_number(b.name);
+  if (x.size() != y.size()) return x.size() < y.size();
+  return x != y ? x < y : a.name < b.name;
 }
 
 }  // namespace
@@ -53,10 +74,18 @@ TestRecord read_record(const JsonValue &value) {
   record.answer_sha256 = value["answer_sha256"].string();
   record.solve_seconds = value["solve_seconds"].number();
   record.summary = value["summary"];
+  if (record.name.empty() || record.name.find_first_not_of("0123456789") != std::string::npos)
+    throw JsonError("the name '" + record.name + "' is not a test's number");
+  for (const std::string *path : {&record.input, &record.answer})
+    if (!inside(*path)) throw JsonError("'" + *path + "' is outside the test set's folder");
   for (auto [field, name] :
        {std::pair{&record.layout, "layout"}, {&record.version, "version"}, {&record.key, "key"}})
     if (const JsonValue *found = value.find(name)) *field = found->string();
   return record;
+}
+
+std::string test_number(const std::string &name) {
+  return name.substr(std::min(name.find_first_not_of('0'), name.size()));
 }
 
 std::string records_folder(const std::string &folder) { return folder + "/.testset"; }
@@ -73,15 +102,20 @@ std::vector<TestRecord> read_records(const std::string &folder) {
     if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
     try {
       const TestRecord record =
-          read_record(JsonValue::parse(read_whole(records_folder(folder) + "/" + name)));
+          read_record(JsonValue::parse(read_whole_file(records_folder(folder) + "/" + name)));
       if (record.name + ".json" == name) records.push_back(record);
     } catch (const JsonError &) {
       // A record that does not read back is as if missing: its test is built again.
     }
   }
-  std::sort(records.begin(), records.end(),
-            [](const TestRecord &a, const TestRecord &b) { return a.plan_line < b.plan_line; });
+  std::sort(records.begin(), records.end(), before);
   return records;
+}
+
+void refresh_plan_line(const std::string &folder, TestRecord &record, int line) {
+  if (record.plan_line == line) return;
+  record.plan_line = line;
+  write_file_atomically(record_path(folder, record.name), record_json(record));
 }
 
 std::string differing_file(const std::string &folder, const TestRecord &record) {

@@ -27,12 +27,20 @@ struct TestRecord {
 std::string entry_json(const TestRecord &record);
 // The record file's text: the entry with the layout, the version and the key.
 std::string record_json(const TestRecord &record);
-// A record or an entry read back; JsonError when a field is missing or of another kind.
+// A record or an entry read back; JsonError when a field is missing or of another kind, or
+// when it names a file outside the test set's folder (records come with sets from others).
 TestRecord read_record(const JsonValue &value);
+
+// Gives `record` its test's line in the plan now, rewriting its record file in `folder` when
+// the line moved (a comment or blank line added above it).
+void refresh_plan_line(const std::string &folder, TestRecord &record, int line);
 
 // The first of the test's files, its input and then its answer, that is missing from `folder` or
 // differs from the digest the record gives; empty when both match.
 std::string differing_file(const std::string &folder, const TestRecord &record);
+
+// A test's name without its leading zeros: "007" is "07" renamed when a plan grows past 99.
+std::string test_number(const std::string &name);
 
 // The folder of the records, and one test's record file.
 std::string records_folder(const std::string &folder);
@@ -41,5 +49,6 @@ std::string record_path(const std::string &folder, const std::string &name);
 // The lock a build holds alone and each make-one shares.
 std::string lock_path(const std::string &folder);
 
-// Every record file in `folder` that reads back, in plan order; those that do not are skipped.
+// Every record file in `folder` that reads back, in the order of their names (the plan's);
+// those that do not are skipped.
 std::vector<TestRecord> read_records(const std::string &folder);

@@ -8,6 +8,7 @@ int run_test_set(const std::string &folder, const std::vector<std::string> &comm
                  const CommandLine &line) {
   std::vector<TestCase> tests;
   for (const TestRecord &record : read_manifest(folder))
-    tests.push_back({record.name, folder + "/" + record.input, folder + "/" + record.answer});
+    tests.push_back({record.name, folder + "/" + record.input, folder + "/" + record.answer,
+                     record.input_sha256, record.answer_sha256});
   return run_solution(tests, command, line);
 }

@@ -19,7 +19,7 @@
 namespace {
 
 const Tool validator_tool = {
-    {"[OPTION]... [IN]"},
+    {"[OPTION]... [IN]", "--kattis [OPTION]... [ARGUMENT]... < IN"},
     "Checks that IN is an instance in the canonical layout, exactly as the generator\n"
     "(pathmax-gen) writes it without --noise, within the solver's limits and any\n"
     "bounds given below; never solves it. With no IN, reads \"9.in\" in the working\n"
@@ -47,7 +47,9 @@ const Tool validator_tool = {
     "      --allow=W[,W]        with --strict, let warning W through: 'unique' (the\n"
     "                           spanning tree), 'wrap' (the 64-bit limit)\n"
     "      --kattis             read standard input and exit 42 when it is valid, 43\n"
-    "                           when not, as Kattis-style judges run input validators\n"
+    "                           when not, as Kattis-style judges run input\n"
+    "                           validators; a judge's arguments (the problem's\n"
+    "                           validator flags) are taken and ignored\n"
     "      --json               print the verdict and the summary as one JSON object\n"
     "                           on standard output, an invalid input included\n"
     "      --dot                draw a valid instance of up to 500 vertices as a\n"
@@ -58,8 +60,9 @@ const Tool validator_tool = {
     "      --version            show the version and exit\n"
     "\n"
     "Exit status: 0 the input is valid; 1 it breaks a rule (or, with --strict, draws\n"
-    "a warning); 2 a file cannot be opened, read or written; 3 the command line\n"
-    "cannot be followed; 4 the input needs more memory than the validator may take.\n"
+    "a warning); 2 a file cannot be opened, read or written, a closed standard input\n"
+    "included; 3 the command line cannot be followed; 4 the input needs more memory\n"
+    "than the validator may take.\n"
     "With --kattis, 42 stands for 0 and 43 for 1.\n",
     with_bound_options({{"strict", 0, nullptr},
                         {"allow", 0, "W"},
@@ -100,12 +103,13 @@ int run(int argc, char **argv) {
   if (dot && json) fail_usage("--dot and --json both write standard output; give one");
   if (line.last("allow") != nullptr && !strict)
     fail_usage("--allow lets a warning through --strict and needs it");
-  if (kattis && !line.operands.empty()) fail_usage("--kattis reads standard input, not a file");
-  if (line.operands.size() > 1) fail_usage("the validator reads one input");
+  if (!kattis && line.operands.size() > 1) fail_usage("the validator reads one input");
   const std::string operand = kattis                  ? "-"
                               : line.operands.empty() ? default_input
                                                       : line.operands[0];
   const std::string name = operand_name(operand);
+  // A judge that closed standard output reads the status alone.
+  const bool reported = !(kattis && standard_descriptor_closed(1));
 
   const int descriptor = open_operand(operand);
   try {
@@ -118,13 +122,13 @@ int run(int argc, char **argv) {
     if (strict)
       for (const Warning &warning : validation.fragility.warnings)
         if (!allowed.allows(warning.kind)) fail_input("%s", warning.message.c_str());
-    if (dot)
+    if (reported && dot)
       write_dot(stdout, picture);
-    else
+    else if (reported)
       (json ? print_json : print_text)(stdout, name, validation.fragility, validation.summary);
   } catch (const Refusal &refusal) {
     if (refusal.status != exit_bad_input || (!json && !kattis)) throw;
-    if (json)
+    if (json && reported)
       print_json_refusal(stdout, name, refusal.what());
     else
       std::fprintf(stderr, "%s\n", refusal.what());
@@ -136,12 +140,4 @@ int run(int argc, char **argv) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  return run_tool(
-      [](int count, char **arguments) {
-        const int status = run(count, arguments);
-        finish_standard_output();
-        return status;
-      },
-      argc, argv);
-}
+int main(int argc, char **argv) { return run_tool(run, argc, argv); }
