@@ -9,6 +9,7 @@
 #include "tools/runner/run_solution.h"
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
+#include "tools/testset/report.h"
 #include "tools/testset/run.h"
 #include "tools/testset/verify.h"
 
@@ -17,7 +18,7 @@ namespace {
 const Tool testset_tool = {
     {"build [OPTION]... PLAN DIR", "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
      "make-one [OPTION]... PLAN DIR LINE", "manifest [--plan=PLAN] DIR",
-     "run [OPTION]... DIR -- COMMAND..."},
+     "run [OPTION]... DIR -- COMMAND...", "report [--results=FILE] DIR -o FILE"},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\" or\n"
     "\"file PATH\" (relative to the plan's folder), perhaps after \"sample\" and\n"
     "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
@@ -33,6 +34,8 @@ const Tool testset_tool = {
     "  manifest   write SHA256SUMS and tests.json from the tests that are there;\n"
     "             with --plan, name each test of the plan that is not\n"
     "  run        run COMMAND on every test of DIR and judge its answers\n"
+    "  report     write DIR's tests, and with --results a run's verdicts and times,\n"
+    "             as one self-contained HTML page with plots\n"
     "\n"
     "      --layout=L      plain (01.in, 01.ans), kattis (data/sample, data/secret,\n"
     "                      problem.yaml, validators) or polygon (01, 01.a)\n"
@@ -42,6 +45,9 @@ const Tool testset_tool = {
     "                      unique, wrap or unique,wrap\n"
     "      --plan=PLAN     with verify and manifest: the plan the tests were built\n"
     "                      from\n"
+    "  -o, --output=FILE   with report: the page to write\n"
+    "      --results=FILE  with report: the run's results to show (a JSON object,\n"
+    "                      as the README describes)\n"
     "  The validator's bounds, checked in every test:\n"
     "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
     "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
@@ -50,8 +56,12 @@ const Tool testset_tool = {
     "\n"
     "With run, each test of DIR's tests.json is run and its answer checked; the\n"
     "runner writes nothing into DIR. COMMAND, after \"--\", is run with no shell.\n",
-    with_bound_options(
-        {{"layout", 0, "L"}, {"force", 0, nullptr}, {"allow", 0, "LIST"}, {"plan", 0, "PLAN"}}),
+    with_bound_options({{"layout", 0, "L"},
+                        {"force", 0, nullptr},
+                        {"allow", 0, "LIST"},
+                        {"plan", 0, "PLAN"},
+                        {"output", 'o', "FILE"},
+                        {"results", 0, "FILE"}}),
 };
 
 const char *const status_help =
@@ -89,7 +99,7 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
   for (const KnownOption &known : testset_tool.options) {
     const GivenOption *given = line.last(known.name);
     const std::string name = known.name;
-    if (given == nullptr || name == "plan") continue;
+    if (given == nullptr || name == "plan" || name == "output" || name == "results") continue;
     if (name == "layout") {
       if (!read_layout(given->value, settings.layout))
         fail_usage("unknown layout '" + given->value + "' (layouts: plain, kattis, polygon)");
@@ -120,11 +130,15 @@ int run_subcommand(int argc, char **argv) {
   static const Tool tool = tool_with_runner();  // the options read point into its table
   const CommandLine line = read_command_line(tool, argc, argv);
   if (line.operands.empty())
-    fail_usage("a subcommand is needed: build, verify, commands, manifest or run");
+    fail_usage("a subcommand is needed: build, verify, commands, manifest, run or report");
   const std::string command = line.operands[0];
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
   const GivenOption *jobs = line.last("jobs"), *plan = line.last("plan");
+  const GivenOption *output = line.last("output"), *results = line.last("results");
+  if ((output != nullptr || results != nullptr) && command != "report")
+    fail_usage(std::string("--") + (output != nullptr ? "output" : "results") +
+               " applies to report");
   if (jobs != nullptr && command != "build" && command != "run")
     fail_usage("--jobs applies to build and run");
   for (const GivenOption &given : line.options)
@@ -140,6 +154,12 @@ int run_subcommand(int argc, char **argv) {
     if (line.operands.size() < 3)
       fail_usage(std::string("usage: ") + program_name() + " run [OPTION]... DIR -- COMMAND...");
     return run_test_set(line.operands[1], {line.operands.begin() + 2, line.operands.end()}, line);
+  }
+  if (command == "report") {
+    expect_operands(line, 1, "report [--results=FILE] DIR -o FILE");
+    if (output == nullptr) fail_usage("report needs -o FILE, the page to write");
+    write_report(line.operands[1], output->value, results != nullptr ? results->value : "");
+    return 0;
   }
   if (command == "verify" || command == "manifest") {
     expect_operands(
