@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,11 @@ TEST_F(ReportBrowser, ShowsEveryTestSubmissionAndPoint) {
   // The four tests of at most 30 vertices have a picture each, folded away.
   EXPECT_EQ(occurrences(dom.out, "<details class=\"picture\">"), 4u);
   EXPECT_EQ(occurrences(dom.out, "<details class=\"picture\" open"), 0u);
+  // The pictures' own ids stay unique on the page.
+  const std::regex id(" id=\"([^\"]*)\"");
+  std::set<std::string> ids;
+  for (std::sregex_iterator match(dom.out.begin(), dom.out.end(), id), end; match != end; ++match)
+    EXPECT_TRUE(ids.insert((*match)[1].str()).second) << (*match)[1].str();
 
   const ProcessRun shot = open_in_browser(
       directory, "report.html",

@@ -1,10 +1,12 @@
 // Graphviz's SVG starts with a prolog and a doctype that are not allowed inside an HTML body;
-// the picture starts at its <svg> element.
+// the picture starts at its <svg> element. Its ids (graph0, node1, ...) are the same in every
+// picture, and one page needs them unique: each gets its test's name in front.
 #include "tools/testset/report/pictures.h"
 
 #include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/common/scratch.h"
+#include "tools/testset/report/html.h"
 
 namespace {
 
@@ -30,7 +32,17 @@ std::map<std::string, std::string> small_test_pictures(const std::string &folder
       continue;
     const std::string svg = read_whole_file(drawing);
     const std::size_t start = svg.find("<svg");
-    if (start != std::string::npos) pictures[record.name] = svg.substr(start);
+    if (start == std::string::npos) continue;
+    std::string picture;
+    const std::string id = " id=\"";
+    for (std::size_t at = start;;) {
+      const std::size_t next = svg.find(id, at);
+      picture += svg.substr(at, next - at);
+      if (next == std::string::npos) break;
+      picture += id + "test" + escape_html(record.name) + "-";
+      at = next + id.size();
+    }
+    pictures[record.name] = picture;
   }
   return pictures;
 }
