@@ -120,13 +120,13 @@ TEST_F(ReportBrowser, ShowsEveryTestSubmissionAndPoint) {
     ASSERT_EQ(run.status, 0) << run.error;
   };
   testset({"build", "plan.txt", "tests"});
-  testset({"report", "--results=" REPORT_FIXTURES "/results.json", "tests", "-o", "report.html"});
+  testset({"report", "--results=" REPORT_FIXTURES "/run.json", "tests", "-o", "report.html"});
 
   const ProcessRun dom = open_in_browser(directory, "report.html", {"--dump-dom"});
   ASSERT_EQ(dom.status, 0) << dom.error;
   EXPECT_EQ(console_errors(dom.error), "");
 
-  const JsonValue results = JsonValue::parse(read_whole_file(REPORT_FIXTURES "/results.json"));
+  const JsonValue results = JsonValue::parse(read_whole_file(REPORT_FIXTURES "/run.json"));
   const JsonValue manifest = JsonValue::parse(directory.read("tests/tests.json"));
   std::size_t tests = 0, cells = 0;
   for (const JsonValue &test : manifest["tests"].array()) {
@@ -135,7 +135,7 @@ TEST_F(ReportBrowser, ShowsEveryTestSubmissionAndPoint) {
         << test["name"].string();
   }
   for (const JsonValue &submission : results["submissions"].array()) {
-    cells += submission["tests"].array().size();
+    cells += submission["runs"].array().size();
     EXPECT_NE(dom.out.find("data-submission=\"" + submission["name"].string() + "\""),
               std::string::npos)
         << submission["name"].string();

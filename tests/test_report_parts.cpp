@@ -79,10 +79,11 @@ TestRecord record(const std::string &name, const std::string &digest, std::int64
 RunResults three_submissions() {
   RunResults run;
   run.time_limit = 1;
+  run.suggested_time_limit = 0.8;
   run.submissions = {
-      {"wrong_answer/w", "wrong_answer", true, {{"01", "WA", 0.3}, {"02", "OK", 0.1}}},
-      {"accepted/a", "accepted", true, {{"02", "OK", 0.4}, {"01", "OK", 0.2}}},
-      {"time_limit_exceeded/t", "time_limit_exceeded", false, {{"01", "TLE", 1.0}}},
+      {"wrong_answer/w", "WA", true, {{"01", "WA", 0.3}, {"02", "OK", 0.1}}, {}, false},
+      {"accepted/a", "OK", true, {{"02", "OK", 0.4}, {"01", "OK", 0.2}}, {}, false},
+      {"time_limit_exceeded/t", "TLE", false, {{"01", "TLE", 1.25}}, 1.25, true},
   };
   return run;
 }
@@ -105,14 +106,18 @@ TEST(ReportModel, MarksDuplicatesAndFindsTheExtremes) {
   EXPECT_EQ(accepted.cells[1]->cpu_seconds, 0.4);
   EXPECT_FALSE(accepted.cells[2]) << "test 03 was not run";
   EXPECT_EQ(*accepted.slowest_ok, 0.4);
-  EXPECT_FALSE(accepted.fastest_failed);
-  EXPECT_EQ(*model.submissions[0].fastest_failed, 0.3);
   EXPECT_EQ(*model.submissions[0].slowest_ok, 0.1);
+  EXPECT_FALSE(model.submissions[2].slowest_ok);
 
   const std::string page = report_page(model);
   EXPECT_NE(page.find("duplicate of 01"), std::string::npos);
   EXPECT_NE(page.find("<td>not run</td>"), std::string::npos);
   EXPECT_NE(page.find("not held"), std::string::npos);
+  // The margin is told past the limit too, where the bar stops at its end.
+  EXPECT_NE(page.find("1.25 s (125%) <span class=\"not-held\">passes under the suggested"),
+            std::string::npos);
+  EXPECT_NE(page.find("TLE</span> 1.25<span class=\"timebar\" style=\"width:100%\""),
+            std::string::npos);
   EXPECT_EQ(occurrences(page, "<svg class=\"plot\""), 3u);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("http://"), page.find("http://www.w3.org/2000/svg")) << "no link out";
@@ -124,20 +129,31 @@ TEST(ReportModel, TestsAloneHaveOnlyTheirPlot) {
   EXPECT_EQ(page.find("id=\"solutions\""), std::string::npos);
 }
 
-TEST(ReportResults, RefusesFilesOfAnotherForm) {
+// The fixture is what `testset run PROBLEM --json` keeps in PROBLEM/run.json.
+TEST(ReportResults, ReadsTheRunsFileAndRefusesOtherForms) {
+  const RunResults fixture = read_run_results(REPORT_FIXTURES "/run.json");
+  EXPECT_EQ(fixture.time_limit, 1);
+  EXPECT_EQ(*fixture.suggested_time_limit, 1.3);
+  ASSERT_EQ(fixture.submissions.size(), 5u);
+  EXPECT_EQ(fixture.submissions[0].expected, "OK");
+  EXPECT_EQ(fixture.submissions[3].cells[5].verdict, "TLE");
+  EXPECT_EQ(*fixture.submissions[3].fastest_time_limit_exceeded, 1);
+  EXPECT_TRUE(fixture.submissions[3].would_pass_suggested);
+  EXPECT_FALSE(fixture.submissions[1].would_pass_suggested);
+
   const std::string good_submission =
-      "{\"name\":\"a\",\"expected\":\"accepted\",\"held\":true,"
-      "\"tests\":[{\"name\":\"01\",\"verdict\":\"OK\",\"cpu_seconds\":0.5}]}";
+      "{\"name\":\"a\",\"expected\":\"OK\",\"held\":true,"
+      "\"runs\":[{\"test\":\"01\",\"verdict\":\"OK\",\"seconds\":0.5}]}";
   const struct {
     std::string text, complaint;
   } cases[] = {
       {"", "cannot be read as a run's results"},
       {"[]", "cannot be read as a run's results"},
-      {"{\"suggested_time_limit\":null,\"submissions\":[]}", "time_limit"},
-      {"{\"time_limit\":0,\"suggested_time_limit\":null,\"submissions\":[]}", "not above 0"},
+      {"{\"submissions\":[]}", "time_limit"},
+      {"{\"time_limit\":0,\"submissions\":[]}", "not above 0"},
       {"{\"time_limit\":1,\"suggested_time_limit\":\"1\",\"submissions\":[]}", "results"},
-      {"{\"time_limit\":1,\"suggested_time_limit\":null,\"submissions\":[{\"name\":\"a\"}]}",
-       "expected"},
+      {"{\"time_limit\":1,\"submissions\":[{\"name\":\"a\"}]}", "expected"},
+      {"{\"time_limit\":1,\"would_pass_suggested\":[1],\"submissions\":[]}", "results"},
   };
   ScratchDirectory directory;
   for (const auto &c : cases) {
@@ -151,15 +167,14 @@ TEST(ReportResults, RefusesFilesOfAnotherForm) {
       EXPECT_NE(std::string(refusal.what()).find("results.json"), std::string::npos);
     }
   }
-  directory.write("results.json",
-                  "{\"time_limit\":2,\"suggested_time_limit\":0.3,"
-                  "\"submissions\":[" +
-                      good_submission + "]}");
+  // The members a run without accepted or slow submissions lacks may be missing.
+  directory.write("results.json", "{\"time_limit\":2,\"submissions\":[" + good_submission + "]}");
   const RunResults run = read_run_results(directory / "results.json");
   EXPECT_EQ(run.time_limit, 2);
-  EXPECT_EQ(*run.suggested_time_limit, 0.3);
+  EXPECT_FALSE(run.suggested_time_limit);
   ASSERT_EQ(run.submissions.size(), 1u);
-  EXPECT_EQ(run.submissions[0].cells[0].verdict, "OK");
+  EXPECT_EQ(run.submissions[0].cells[0].cpu_seconds, 0.5);
+  EXPECT_FALSE(run.submissions[0].fastest_time_limit_exceeded);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TestRow test_row(const TestRecord &record) {
 }
 
 SubmissionColumn submission_column(const SubmissionRun &run, const std::vector<TestRow> &tests) {
-  SubmissionColumn column{run.name, run.expected, run.held, {}, {}, {}};
+  SubmissionColumn column{run, {}, {}};
   std::unordered_map<std::string, const RunCell *> by_test;
   for (const RunCell &cell : run.cells) by_test[cell.test] = &cell;
   for (const TestRow &test : tests) {
@@ -55,11 +55,8 @@ SubmissionColumn submission_column(const SubmissionRun &run, const std::vector<T
     }
     const RunCell &cell = *found->second;
     column.cells.emplace_back(cell);
-    std::optional<double> &extreme =
-        cell.verdict == "OK" ? column.slowest_ok : column.fastest_failed;
-    if (!extreme ||
-        (cell.verdict == "OK" ? cell.cpu_seconds > *extreme : cell.cpu_seconds < *extreme))
-      extreme = cell.cpu_seconds;
+    if (cell.verdict == "OK" && (!column.slowest_ok || cell.cpu_seconds > *column.slowest_ok))
+      column.slowest_ok = cell.cpu_seconds;
   }
   return column;
 }
@@ -83,9 +80,9 @@ ReportModel report_model(const std::string &title, const std::vector<TestRecord>
     model.tests.push_back(std::move(row));
   }
   model.run = run;
-  if (run)
-    for (const SubmissionRun &submission : run->submissions) {
-      if (model.main_accepted < 0 && submission.expected == "accepted")
+  if (model.run)
+    for (const SubmissionRun &submission : model.run->submissions) {
+      if (model.main_accepted < 0 && submission.expected == "OK")
         model.main_accepted = static_cast<int>(model.submissions.size());
       model.submissions.push_back(submission_column(submission, model.tests));
     }

@@ -24,10 +24,8 @@ struct TestRow {
 };
 
 struct SubmissionColumn {
-  std::string name, expected;
-  bool held = false;
+  SubmissionRun run;                          // as read: the name, expectation, margins
   std::optional<double> slowest_ok;           // its slowest OK run
-  std::optional<double> fastest_failed;       // its fastest run that was not OK
   std::vector<std::optional<RunCell>> cells;  // one per test row; none when it was not run
 };
 

@@ -53,9 +53,11 @@ std::string figure_text(double value) {
   return text;
 }
 
-std::string percent(double part, double whole) {
-  const double share = whole > 0 ? std::clamp(part / whole, 0.0, 1.0) : 0;
-  return std::to_string(static_cast<int>(std::lround(share * 100))) + "%";
+// `part` as a share of `whole`; a bar's width (`bar`) is held to 0-100%.
+std::string percent(double part, double whole, bool bar = false) {
+  double share = whole > 0 ? part / whole : 0;
+  if (bar) share = std::clamp(share, 0.0, 1.0);
+  return std::to_string(static_cast<long long>(std::lround(share * 100))) + "%";
 }
 
 std::string marks(const TestRow &test) {
@@ -83,9 +85,10 @@ std::string tests_table(const ReportModel &model) {
         html += "<td>-</td>";
         continue;
       }
-      html += "<td class=\"figure\">" + figure_text(*test.figures[i]) +
-              "<span class=\"bar\" style=\"width:" + percent(*test.figures[i], model.largest[i]) +
-              "\"></span></td>";
+      html +=
+          "<td class=\"figure\">" + figure_text(*test.figures[i]) +
+          "<span class=\"bar\" style=\"width:" + percent(*test.figures[i], model.largest[i], true) +
+          "\"></span></td>";
     }
     html += "<td>" + escape_html(test.bounds) + "</td><td class=\"name\">";
     for (const std::string &kind : test.warnings)
@@ -117,8 +120,8 @@ std::string solutions_table(const ReportModel &model) {
                      "limit.</p>\n<div class=\"scroll\"><table class=\"matrix\"><thead><tr>"
                      "<th class=\"name\">test</th>";
   for (const SubmissionColumn &submission : model.submissions)
-    html += "<th data-submission=\"" + escape_html(submission.name) + "\">" +
-            escape_html(submission.name) + "</th>";
+    html += "<th data-submission=\"" + escape_html(submission.run.name) + "\">" +
+            escape_html(submission.run.name) + "</th>";
   html += "</tr></thead><tbody>\n";
   for (std::size_t row = 0; row < model.tests.size(); ++row) {
     html += "<tr><td class=\"name\">" + escape_html(model.tests[row].name) + "</td>";
@@ -130,7 +133,7 @@ std::string solutions_table(const ReportModel &model) {
       }
       html += "<td class=\"v-" + escape_html(cell->verdict) + "\"><span class=\"verdict\">" +
               escape_html(cell->verdict) + "</span> " + seconds_text(cell->cpu_seconds) +
-              "<span class=\"timebar\" style=\"width:" + percent(cell->cpu_seconds, limit) +
+              "<span class=\"timebar\" style=\"width:" + percent(cell->cpu_seconds, limit, true) +
               "\"></span></td>";
     }
     html += "</tr>\n";
@@ -142,20 +145,20 @@ std::string solutions_table(const ReportModel &model) {
       html += "<td>" + cell_text(submission) + "</td>";
     html += "</tr>\n";
   };
-  footer_row("expected", [](const SubmissionColumn &s) { return escape_html(s.expected); });
-  footer_row("expectation", [](const SubmissionColumn &s) { return held_text(s.held); });
+  footer_row("expected", [](const SubmissionColumn &s) { return escape_html(s.run.expected); });
+  footer_row("expectation", [](const SubmissionColumn &s) { return held_text(s.run.held); });
   footer_row("slowest OK",
              [](const SubmissionColumn &s) { return optional_seconds(s.slowest_ok); });
   footer_row("margin under the limit", [&](const SubmissionColumn &s) -> std::string {
     if (!s.slowest_ok) return "-";
     return seconds_text(limit - *s.slowest_ok) + " s (" + percent(*s.slowest_ok, limit) + ")";
   });
-  footer_row("fastest not OK", [&](const SubmissionColumn &s) -> std::string {
-    std::string text = optional_seconds(s.fastest_failed);
-    const std::optional<double> &suggested = model.run->suggested_time_limit;
-    if (s.expected == "time_limit_exceeded" && s.fastest_failed && suggested &&
-        *s.fastest_failed < *suggested)
-      text += " <span class=\"not-held\">under the suggested limit</span>";
+  footer_row("fastest TLE", [&](const SubmissionColumn &s) -> std::string {
+    const std::optional<double> &fastest = s.run.fastest_time_limit_exceeded;
+    std::string text =
+        fastest ? seconds_text(*fastest) + " s (" + percent(*fastest, limit) + ")" : "-";
+    if (s.run.would_pass_suggested)
+      text += " <span class=\"not-held\">passes under the suggested limit</span>";
     return text;
   });
   return html + "</tfoot></table></div>\n";
@@ -177,12 +180,13 @@ std::string time_plot(const ReportModel &model) {
             "time limit " + seconds_text(model.run->time_limit) + " s"};
   for (std::size_t s = 0; s < model.submissions.size(); ++s) {
     const SubmissionColumn &submission = model.submissions[s];
-    PlotSeries series{submission.name, series_colours[s % 8], {}, true};
+    const std::string &name = submission.run.name;
+    PlotSeries series{name, series_colours[s % 8], {}, true};
     for (std::size_t row = 0; row < model.tests.size(); ++row)
       if (const std::optional<RunCell> &cell = submission.cells[row])
         series.points.push_back({static_cast<double>(row + 1), cell->cpu_seconds,
-                                 submission.name + " on " + model.tests[row].name + ": " +
-                                     cell->verdict + " " + seconds_text(cell->cpu_seconds) + " s"});
+                                 name + " on " + model.tests[row].name + ": " + cell->verdict +
+                                     " " + seconds_text(cell->cpu_seconds) + " s"});
     plot.series.push_back(std::move(series));
   }
   return svg_plot(plot);
@@ -190,14 +194,15 @@ std::string time_plot(const ReportModel &model) {
 
 std::string size_plot(const ReportModel &model) {
   const SubmissionColumn &main = model.submissions[static_cast<std::size_t>(model.main_accepted)];
-  Plot plot{"Test size against " + main.name + "'s time",
+  const std::string &name = main.run.name;
+  Plot plot{"Test size against " + name + "'s time",
             "size: n + m + t",
-            "CPU time of " + main.name + " (s)",
+            "CPU time of " + name + " (s)",
             {},
             {},
             std::nullopt,
             ""};
-  PlotSeries series{main.name, series_colours[0], {}, false};
+  PlotSeries series{name, series_colours[0], {}, false};
   for (std::size_t row = 0; row < model.tests.size(); ++row) {
     const std::optional<RunCell> &cell = main.cells[row];
     if (!cell) continue;
