@@ -113,6 +113,7 @@ TEST(ReportModel, MarksDuplicatesAndFindsTheExtremes) {
   EXPECT_NE(page.find("duplicate of 01"), std::string::npos);
   EXPECT_NE(page.find("<td>not run</td>"), std::string::npos);
   EXPECT_NE(page.find("not held"), std::string::npos);
+  EXPECT_NE(page.find("slowest accepted run -; suggested time limit 0.80 s"), std::string::npos);
   // The margin is told past the limit too, where the bar stops at its end.
   EXPECT_NE(page.find("1.25 s (125%) <span class=\"not-held\">passes under the suggested"),
             std::string::npos);

@@ -114,8 +114,8 @@ std::string optional_seconds(const std::optional<double> &seconds) {
 std::string solutions_table(const ReportModel &model) {
   const double limit = model.run->time_limit;
   std::string html = "<h2 id=\"solutions\">Solutions</h2>\n<p>Time limit " + seconds_text(limit) +
-                     " s; suggested time limit " +
-                     optional_seconds(model.run->suggested_time_limit) +
+                     " s; slowest accepted run " + optional_seconds(model.run->slowest_accepted) +
+                     "; suggested time limit " + optional_seconds(model.run->suggested_time_limit) +
                      ". Each cell: the verdict's letters and the CPU time, its bar against the "
                      "limit.</p>\n<div class=\"scroll\"><table class=\"matrix\"><thead><tr>"
                      "<th class=\"name\">test</th>";
