@@ -1,7 +1,7 @@
 // The report opened in a real browser, headless Chromium: the page loads with no console error,
 // every test and submission is on it, and every plot is well-formed SVG with every point drawn;
-// a screenshot of it is kept (examples/report.png is one). Skipped where Chromium is missing.
-// A few browser starts of about a second each.
+// a screenshot of it is kept (examples/report.png is one), and it prints. Skipped where Chromium is
+// missing. A few browser starts of about a second each.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -177,6 +177,14 @@ TEST_F(ReportBrowser, ShowsEveryTestSubmissionAndPoint) {
   // IHDR's width, big-endian at byte 16: the window's.
   EXPECT_EQ(png.substr(16, 4), std::string("\0\0\x03\xe8", 4));
   fs::copy_file(directory / "report.png", REPORT_SCREENSHOT, fs::copy_options::overwrite_existing);
+
+  // And it prints: the browser lays it out on pages.
+  const ProcessRun print =
+      open_in_browser(directory, "report.html",
+                      {"--print-to-pdf=" + directory / "report.pdf", "--no-pdf-header-footer"});
+  ASSERT_EQ(print.status, 0) << print.error;
+  EXPECT_EQ(console_errors(print.error), "");
+  EXPECT_EQ(directory.read("report.pdf").substr(0, 5), "%PDF-");
 }
 
 }  // namespace
