@@ -3,6 +3,7 @@ BUILD := build
 SANITIZE_BUILD := build-sanitize
 CHECK_BUILD := build-check
 FUZZ_BUILD := build-fuzz
+TSAN_BUILD := build-tsan
 STRESS_SECONDS ?= 60
 FUZZ_SECONDS ?= 120
 # nproc counts the processors this process may use, not all the machine has.
@@ -37,7 +38,7 @@ require = $(eval verdict := $(shell "$(CURDIR)/setup/require" $(foreach p,$(1),'
 RECONFIGURE = @if [ -f $(BUILD)/CMakeCache.txt ]; then cmake $(BUILD); \
 	else cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; fi
 
-.PHONY: all run test check sanitize bench stress fuzz install uninstall package clean format-check
+.PHONY: all run test check sanitize tsan bench stress fuzz install uninstall package clean format-check
 .PHONY: deps deps-install deps-package deps-test deps-fuzz deps-format configure-tests
 
 # A first `make` sets $(BUILD) up for the solver and the generator alone; the targets that need the
@@ -73,6 +74,15 @@ sanitize: deps-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DWERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The tests that run the solve's threads, in-process and through the built solver, under
+# ThreadSanitizer; only those, as the rest runs on one thread and CI's time is short.
+TSAN_TESTS := test_segment_tree test_differential test_end_to_end stress
+tsan: deps-test
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DWERROR=ON
+	cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j$(JOBS) \
+	  -R 'ThreadCount|Differential|Solves|stress'
 
 # Fails, naming the files, when a source is not as clang-format (.clang-format) would write it.
 format-check: deps-format
@@ -133,4 +143,4 @@ deps-format:
 	$(call require,$(FORMAT_PACKAGES))
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(CHECK_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

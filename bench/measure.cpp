@@ -1,5 +1,6 @@
-// Runs one command and prints its wall-clock seconds and peak resident memory in KiB; one fork
-// and exec, so it needs nothing beyond the C library (no /usr/bin/time on a minimal system).
+// Runs one command and prints its wall-clock seconds, peak resident memory in KiB and how often
+// it slept (voluntary context switches); one fork and exec, so it needs nothing beyond the C
+// library (no /usr/bin/time on a minimal system).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,6 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "bench_measure: %s failed (wait status %d)\n", argv[1], status);
     return 1;
   }
-  std::printf("%.4f %ld\n", seconds, usage.ru_maxrss);
+  std::printf("%.4f %ld %ld\n", seconds, usage.ru_maxrss, usage.ru_nvcsw);
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "instance/limits.h"
 #include "io/fail.h"
 #include "io/options.h"
-#include "io/processors.h"
+#include "threads/plan.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ const Tool solver_tool = {
     "                       standard error\n"
     "  -j, --jobs=N         with --out-dir, solve N instances at once (default: one\n"
     "                       per core)\n"
-    "      --threads=N      run each solve on N threads, 1 for one (default: as many\n"
-    "                       as help within the cores; in a batch, cores / jobs)\n"
+    "      --threads=N      run each solve on N threads, 1 for one (default: the\n"
+    "                       cores other work leaves free; in a batch, cores / jobs)\n"
     "      --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"

@@ -7,10 +7,11 @@
 #include "instance/arena.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "io/processors.h"
 #include "segment/batches.h"
 #include "segment/path_operations.h"
 #include "segment/segment_tree.h"
+#include "threads/plan.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -106,6 +107,7 @@ void allocate_tables() {
 }
 
 void read_header() {
+  start_watching();
   static const char *const names[] = {"n", "m", "t"};
   std::int64_t *const header[] = {&n, &m, &t};
   for (int i = 0; i < 3; ++i)

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "io/processors.h"
+#include "threads/start.h"
 
 namespace {
 

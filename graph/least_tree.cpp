@@ -7,7 +7,7 @@
 #include "graph/edge_sort.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "io/processors.h"
+#include "threads/plan.h"
 
 std::int32_t *point;
 std::int32_t *next;

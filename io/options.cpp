@@ -14,6 +14,7 @@ void print_help(const Tool &tool) {
     lead = "  or: ";
   }
   std::fputs(tool.help, stdout);
+  std::printf("\nReport bugs to: %s\npathmax home page: <%s>\n", BUG_ADDRESS, HOME_PAGE);
 }
 
 // What --version says after the name and version, as GNU tools do.

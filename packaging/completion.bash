@@ -23,7 +23,8 @@ declare -gA _pathmax_options=(
     --no-self-loops --no-parallel-edges --stdio --time-limit:number --memory-limit:number
     --stack-limit:number --output-limit:number --json --expect:ok|wa|pe|tle|mle|ole|re|fail
     -o:file --output:file --results:file --help --version'
-  [pathmax-shrink]='--solver:file -o:file --output:file --same-verdict --seconds:number --dot:file --stdio
+  [pathmax-shrink]='--solver:file -o:file --output:file --same-verdict --seconds:number --seed:number
+    --confirm:number --dot:file --stdio
     --time-limit:number --memory-limit:number --stack-limit:number --output-limit:number
     --max-n:number --max-m:number --max-t:number --vmin:number --vmax:number --wmin:number
     --wmax:number --zmin:number --zmax:number --no-self-loops --no-parallel-edges --help --version'

@@ -8,7 +8,7 @@
 #include "instance/instance.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "io/processors.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -41,10 +41,12 @@ void read_batch(Batch &batch, std::int64_t b) {
 }  // namespace
 
 void claim_batches(Arena &arena) {
-  arena.take(slots, ring);
+  // Batch b < batch_count() lives in slot b % ring, which is b itself below the ring's size.
+  const int count = static_cast<int>(std::min<std::int64_t>(ring, batch_count()));
+  arena.take(slots, count);
   // A measuring arena leaves `slots` where the last run had it, or null: nothing to build there.
   if (!arena.placing()) return;
-  for (int slot = 0; slot < ring; ++slot) new (&slots[slot]) Batch;
+  for (int slot = 0; slot < count; ++slot) new (&slots[slot]) Batch;
 }
 
 // Helper threads beyond the caller: a reader, and a climber per lane when there are several.

@@ -24,14 +24,13 @@
 #include <pthread.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
-#include "segment/gate.h"
+#include "threads/gate.h"
 
 struct Batch {
   int size;
@@ -47,7 +46,8 @@ struct Batch {
   // each cut between spans adds at most one piece.
   static constexpr int max_pieces = max_paths * (max_segments + max_spans);
   Piece pieces[max_pieces];
-  std::uint8_t operation_of[max_pieces];  // each piece's operation in the batch
+  std::uint16_t operation_of[max_pieces];  // each piece's operation in the batch
+  static_assert(max_paths <= 1 << 16, "operation_of holds an operation's index");
   int span_pieces[max_spans + 1];
 
   // The largest of operation i's values in the first `spans` spans.
@@ -59,18 +59,13 @@ struct Batch {
   }
 };
 
-// Batches in the ring, so batch b lives in slot b % ring.
-constexpr int ring = 16;
+// Batches in the ring, so batch b lives in slot b % ring: enough for the main thread's batch, the
+// span threads' lookahead and a batch for each climbing lane.
+constexpr int ring = 8;
 
-// Places the ring, close to a megabyte, among the instance's tables rather than on a stack.
+// Places the ring, about 1.8 MB a batch, among the instance's tables rather than on a stack; an
+// instance of fewer batches than the ring takes only as many slots as it has batches.
 void claim_batches(Arena &arena);
-
-// A waiting thread polls long enough to span the gaps between batches (a batch takes 10 to 100
-// microseconds), so that it seldom pays a sleep and a wake-up: tens of microseconds or more on a
-// busy machine, and on a virtual one up to milliseconds, which the thread that wakes it pays as
-// well. Polling for less (2 microseconds) left the climbers sleeping and being woken once a
-// batch, and a solve as much as five times slower when the host was busy.
-constexpr std::chrono::microseconds poll{50};
 
 class BatchReader;
 
@@ -78,8 +73,8 @@ class BatchReader;
 struct BatchLane {
   BatchReader *reader;
   int number;
-  Gate read{poll};     // 1 + the lane's last batch read
-  Gate climbed{poll};  // 1 + the lane's last batch climbed
+  Gate read;     // 1 + the lane's last batch read
+  Gate climbed;  // 1 + the lane's last batch climbed
 };
 
 class BatchReader {
@@ -121,7 +116,7 @@ class BatchReader {
   BatchLane lanes[max_lanes];
   int lane_count = 1;
   bool reader_climbs = false;  // one helper thread: it reads and climbs every batch
-  Gate consumed{poll};         // batches given back
+  Gate consumed;               // batches given back
   std::atomic<bool> stopping{false};
   // The batch that will not come, -1 while none; atomic, because climbers of other lanes read it
   // while it is set.

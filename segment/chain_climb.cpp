@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstring>
 
-#include "io/processors.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 ChainStep *chain_step;

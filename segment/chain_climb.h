@@ -59,7 +59,11 @@ struct Path {
   Segment segments[max_segments];
 };
 
-constexpr int max_paths = 64;
+// Operations in a batch: each batch is handed from thread to thread, and a hand-off that ends in a
+// sleep costs tens of microseconds or more on either side (far more on a virtual machine), so a
+// batch carries about a millisecond of work and a solve of a million operations hands over about
+// a thousand. Past this a batch's tables outgrow the caches the climb and the spans share.
+constexpr int max_paths = 1024;
 
 // Tells climb() the spans' first positions, span 0's first, so that it notes in each path where
 // each span's segments begin; with none, every span starts at the first segment.

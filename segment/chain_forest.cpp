@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "instance/instance.h"
-#include "io/processors.h"
 #include "segment/segment_tree.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 ChainForest chain_forest;
@@ -290,7 +290,7 @@ void ChainForest::lay_out_pieces(Batch &batch) const {
            ++k)
         if (path.segments[k].last >= span.first) {
           batch.pieces[count] = span.piece(path.segments[k]);
-          batch.operation_of[count++] = static_cast<std::uint8_t>(i);
+          batch.operation_of[count++] = static_cast<std::uint16_t>(i);
         }
     }
   }

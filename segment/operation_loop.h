@@ -70,7 +70,8 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
   // Batches up to `lookahead` past the one being applied go to the crew as soon as they are
   // climbed, so that a span thread seldom waits for the caller; their amounts are admitted in
   // order, and none after one that is cut short.
-  constexpr std::int64_t lookahead = 4;
+  constexpr std::int64_t lookahead = 2;
+  static_assert(lookahead + 1 < ring, "the batches handed ahead stay in the ring");
   std::int64_t handed = 0;
   bool cut = false;
   auto hand = [&](Batch &batch) {

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "io/number_io.h"
-#include "io/processors.h"
 #include "io/test_seam.h"
 #include "segment/chain_forest.h"
 #include "segment/operation_loop.h"
 #include "segment/segment_tree.h"
 #include "segment/span_cuts.h"
+#include "threads/plan.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ class WrapBound {
 };
 
 // Operations, and vertices, below which a solve's own threads do not pay.
-constexpr std::int64_t enough = 16 * max_paths;
+constexpr std::int64_t enough = 1024;
 
 // The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
 // what a climbing lane does, so the threads beyond the caller and the reader divide between the

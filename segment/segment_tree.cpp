@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "io/processors.h"
+#include "threads/start.h"
 #include "tree/link_cut_tree.h"
 
 SEGMENT_TREE segment_tree;

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "io/processors.h"
+#include "threads/start.h"
 
 SpanCrew::SpanCrew(int span_count, Work apply) : work(std::move(apply)), spans(span_count) {
   for (int span = 0; span < spans && spans > 1; ++span) {

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "segment/batches.h"
-#include "segment/gate.h"
+#include "threads/gate.h"
 
 class SpanCrew {
  public:
@@ -40,8 +40,8 @@ class SpanCrew {
     SpanCrew *crew;
     int span;
     pthread_t thread;
-    Gate handed{poll};
-    Gate applied{poll};
+    Gate handed;
+    Gate applied;
   };
   static void *run(void *member);
 

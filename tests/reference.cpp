@@ -201,7 +201,14 @@ struct Model {
   void push_col(i64 k) {
     if (col[k] == 0) return;
     for (i64 c : {2 * k, 2 * k + 1}) {
+#ifdef PLANTED_ONE_CHILD_PUSHED
+      if (c == 2 * k + 1) continue;  // the right child never gets it
+#endif
+#ifdef PLANTED_ASSIGNED_TAG
+      col[c] = col[k];  // the child's own pending addition lost
+#else
       col[c] = wrap_add(col[c], col[k]);
+#endif
       val[c] = wrap_add(val[c], col[k]);
     }
     col[k] = 0;
@@ -237,6 +244,24 @@ struct Model {
     return result;
   }
   i64 segment(i64 x, i64 y, i64 z) {
+#ifdef PLANTED_SAME_END_SHORTCUT
+    if (x == y) {  // one leaf, read where it lies: blind to additions pending above it
+      i64 k = 1;
+      for (i64 l = 1, r = n; l < r;) {
+        const i64 mid = (l + r) >> 1;
+        if (x > mid) {
+          k = 2 * k + 1;
+          l = mid + 1;
+        } else {
+          k = 2 * k;
+          r = mid;
+        }
+      }
+      const i64 seen = wrap_add(val[k], z);
+      modify(1, 1, n, x, y, z);
+      return seen;
+    }
+#endif
     modify(1, 1, n, x, y, z);
     return query(1, 1, n, x, y);
   }

@@ -1,10 +1,13 @@
 // validate --dot: every picture Graphviz renders is well-formed SVG that holds each vertex once,
-// each edge once and exactly the edges outside the tree dashed; an operation's path is thick;
-// an instance too large to draw, or an operation that is not there, is refused.
+// each edge once and exactly the edges outside the tree dashed; an operation's path is thick,
+// with the values just before it; chains that meet differ in colour; random cases of 50 and
+// 500 vertices render; an instance too large to draw, or an operation that is not there, is
+// refused.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -123,6 +126,100 @@ TEST(Picture, RendersEveryVertexAndEdge) {
       EXPECT_EQ(count(svg.out, "stroke-width=\"5\""), c.thick) << c.name;
     }
   }
+}
+
+// The attribute `key` of a line of dot ("color" of `  3 [..., color="#1f77b4"]`), or "".
+std::string attribute(const std::string &line, const std::string &key) {
+  const std::string start = " " + key + "=\"";
+  const std::size_t at = line.find(start);
+  if (at == std::string::npos) return "";
+  return line.substr(at + start.size(), line.find('"', at + start.size()) - at - start.size());
+}
+
+// Random cases of 50 and 500 vertices, with ties or without, an operation drawn or none: dot
+// renders each, and a light tree edge (black) always joins vertices of different colours, a
+// heavy one vertices of its own colour.
+TEST(Picture, RandomCasesRenderAndChainsThatMeetDiffer) {
+  const std::string dot = find_dot();
+  if (dot.empty()) GTEST_SKIP() << "Graphviz's dot is not installed";
+  for (const int n : {50, 500})
+    for (int seed = 1; seed <= 6; ++seed) {
+      const std::string instance =
+          generate("--n=" + std::to_string(n) + " --t=6 --seed=" + std::to_string(seed) +
+                   (seed % 2 == 0 ? " --ties" : ""));
+      const std::string name = std::to_string(n) + " vertices, seed " + std::to_string(seed);
+      ScratchDirectory directory;
+      std::vector<std::string> arguments = {"--dot", "-"};
+      if (seed % 3 != 0) arguments.insert(arguments.begin() + 1, "--op=" + std::to_string(seed));
+      const ProcessRun drawn = run_program(VALIDATOR_PATH, arguments, directory.path(), instance);
+      ASSERT_EQ(drawn.status, 0) << name << ": " << drawn.error;
+      const ProcessRun svg = run_program(dot, {"-Tsvg"}, directory.path(), drawn.out);
+      EXPECT_EQ(svg.status, 0) << name << ": " << svg.error;
+      EXPECT_TRUE(well_formed(svg.out)) << name;
+      std::map<std::string, std::string> colour;  // of each vertex
+      std::istringstream lines(drawn.out);
+      for (std::string line; std::getline(lines, line);) {
+        const std::size_t joint = line.find(" -- ");
+        if (line.find(" [label=") == std::string::npos) continue;
+        if (joint == std::string::npos) {
+          colour[line.substr(2, line.find(' ', 2) - 2)] = attribute(line, "color");
+          continue;
+        }
+        if (line.find("style=dashed") != std::string::npos) continue;
+        const std::string parent = line.substr(2, joint - 2);
+        const std::string child = line.substr(joint + 4, line.find(' ', joint + 4) - joint - 4);
+        const std::string edge = attribute(line, "color");
+        if (edge == "black") {
+          EXPECT_NE(colour[parent], colour[child]) << name << ": " << line;
+        } else if (edge != "#ff00ff") {
+          EXPECT_EQ(colour[parent], edge) << name << ": " << line;
+          EXPECT_EQ(colour[child], edge) << name << ": " << line;
+        }
+      }
+    }
+}
+
+// The values drawn are those just before the operation marked, the title says so and lists
+// the operations before it; with no operation it says the values are as read; a tie's two
+// swappable edges are marked.
+TEST(Picture, TitlesValuesAndTies) {
+  const std::string worked = "3 3 2\n1 2 3\n1 2 5\n2 3 1\n1 3 10\n1 3 1\n2 2 -4\n";
+  const struct {
+    const char *name;
+    std::vector<std::string> options;
+    std::string instance;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"values before the second operation",
+       {"--op=2"},
+       worked,
+       {"label=\"values just before operation 2: 2 2 -4 (adds -4 along the thick path)\\l"
+        "after operations:\\l  1: 1 3 1\\l\"",
+        "1 [label=\"1\\nvalue 2\\nroot\"", "2 [label=\"2\\nvalue 3\"", "3 [label=\"3\\nvalue 4\""}},
+      {"values as read",
+       {},
+       worked,
+       {"label=\"values as read, before any operation\"", "2 [label=\"2\\nvalue 2\""}},
+      {"a triangle of ties",
+       {},
+       "3 3 0\n0 0 0\n1 2 1\n2 3 1\n1 3 1\n",
+       {"label=\"1 (tie: may swap)\""}},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.begin(), "--dot");
+    arguments.push_back("-");
+    ScratchDirectory directory;
+    const ProcessRun drawn = run_program(VALIDATOR_PATH, arguments, directory.path(), c.instance);
+    ASSERT_EQ(drawn.status, 0) << c.name << ": " << drawn.error;
+    for (const std::string &text : c.shown)
+      EXPECT_NE(drawn.out.find(text), std::string::npos) << c.name << ": " << text << "\n"
+                                                         << drawn.out;
+  }
+  ScratchDirectory directory;
+  const ProcessRun tie =
+      run_program(VALIDATOR_PATH, {"--dot", "-"}, directory.path(), cases[2].instance);
+  EXPECT_EQ(count(tie.out, "(tie: may swap)"), 2u) << tie.out;
 }
 
 TEST(Picture, RefusesWhatItCannotDraw) {

@@ -240,14 +240,25 @@ TEST_F(Faults, TheDetailIsOnePrintableLine) {
     const ProcessRun run = run_on({}, row.command, tests());
     EXPECT_NE(run.out.find(row.expected), std::string::npos) << row.expected << "\n" << run.out;
   }
-  const ProcessRun long_line = run_on(
-      {}, shell("cat 9.in >/dev/null; head -c 5000 /dev/zero | tr '\\0' a >&2; exit 3"), tests());
-  std::istringstream lines(long_line.out);
-  std::string first;
-  std::getline(lines, first);
-  EXPECT_LT(first.size(), 250u) << first;
-  EXPECT_EQ(first.find("never read"), std::string::npos) << first;
-  EXPECT_EQ(first.substr(first.size() - 6), "aaa...") << first;
+  // A long line is cut at a character's end: after 'a', and after the two bytes of an e-acute
+  // that a cut at a byte count would split, one 'a' coming first.
+  const struct {
+    const char *character, *cut_after;
+  } long_lines[] = {{"a", "aaa..."}, {"\\303\\251", "\xc3\xa9\xc3\xa9..."}};
+  for (const auto &row : long_lines) {
+    const ProcessRun run = run_on(
+        {},
+        shell(std::string("cat 9.in >/dev/null; printf a; for k in $(seq 300); do printf '") +
+              row.character + "'; done >&2; exit 3"),
+        tests());
+    std::istringstream lines(run.out);
+    std::string first;
+    std::getline(lines, first);
+    EXPECT_LT(first.size(), 250u) << first;
+    EXPECT_EQ(first.find("never read"), std::string::npos) << first;
+    const std::string cut = row.cut_after;
+    EXPECT_EQ(first.substr(first.size() - cut.size()), cut) << first;
+  }
 }
 
 // A time limit of a fraction of a second is held to that fraction, not rounded to a second. (On

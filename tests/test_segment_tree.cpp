@@ -18,7 +18,6 @@
 #include "graph/least_tree.h"
 #include "io/fail.h"
 #include "io/number_io.h"
-#include "io/processors.h"
 #include "io/trace.h"
 #include "segment/batches.h"
 #include "segment/chain_climb.h"
@@ -28,6 +27,7 @@
 #include "tests/seam_guards.h"
 #include "tests/support.h"
 #include "tests/test_probe.h"
+#include "threads/plan.h"
 #include "tree/link_cut_tree.h"
 
 namespace {
@@ -397,6 +397,26 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 6, 8, 16));
+
+// The plan keeps a default solve within the processors, and never lets waiting threads poll where
+// the solve's threads outnumber them: those sleep at once.
+TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
+  const int usable = usable_processors();
+  const std::vector<int> limits = {0, 1, usable + 1};
+  for (const int limit : limits) {
+    const SeamGuard<int> threads(thread_limit, limit);
+    const int planned = solve_threads();
+    if (limit == 0) {
+      EXPECT_GE(planned, 1);
+      EXPECT_LE(planned, usable);
+    } else {
+      EXPECT_EQ(planned, limit);
+    }
+    if (limit > usable) {
+      EXPECT_EQ(wait_polling().count(), 0);
+    }
+  }
+}
 
 TEST(Regime, ExactRegimeKeepsTheWrappedShapeOfTheRoot) {
   // The root covers both vertices and wraps: its maximum is no vertex's value.

@@ -42,6 +42,16 @@ pid_t parent_of(pid_t pid) {
   return parent;
 }
 
+// The last process number the kernel handed out, or 0 when it cannot be read.
+long last_pid() {
+  std::FILE *file = std::fopen("/proc/sys/kernel/ns_last_pid", "re");
+  long last = 0;
+  if (file == nullptr) return 0;
+  if (std::fscanf(file, "%ld", &last) != 1) last = 0;
+  std::fclose(file);
+  return last;
+}
+
 // Each thread's children as the kernel lists them (/proc/self/task/TID/children): a read per
 // thread, where a scan of /proc reads every process on the machine. False when the kernel keeps
 // no such list.
@@ -65,17 +75,22 @@ bool listed_children(std::vector<pid_t> &children) {
 }
 
 // The processes whose parent is this one, read without the lock, so that runs ending at once
-// look side by side and new runs start meanwhile.
-std::vector<pid_t> children_of_this_process() {
+// look side by side and new runs start meanwhile. Where the kernel keeps no list of children,
+// a scan of /proc: reading a process's stat can wait on its memory map, which a busy machine
+// makes slow, so only the processes numbered from `first` on (started since the run) are read,
+// all of them once the numbers have wrapped.
+std::vector<pid_t> children_of_this_process(pid_t first) {
   std::vector<pid_t> found;
   if (listed_children(found)) return found;
   DIR *processes = opendir("/proc");
   if (processes == nullptr) return found;
   const pid_t self = getpid();
+  const long last = last_pid();
+  const bool wrapped = last < first;
   while (const dirent *entry = readdir(processes)) {
     char *end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
-    if (*end != '\0' || pid <= 0) continue;
+    if (*end != '\0' || pid <= 0 || (!wrapped && pid < first)) continue;
     if (parent_of(static_cast<pid_t>(pid)) == self) found.push_back(static_cast<pid_t>(pid));
   }
   closedir(processes);
@@ -124,11 +139,11 @@ void forget_child(pid_t child) {
   tracked.erase(child);
 }
 
-void end_leftovers() {
+void end_leftovers(pid_t run) {
   // Each one killed hands its own children here as it dies, so the sweep goes on until a scan
   // finds none.
   while (any_child()) {
-    const std::vector<pid_t> killed = kill_untracked(children_of_this_process());
+    const std::vector<pid_t> killed = kill_untracked(children_of_this_process(run));
     if (killed.empty()) return;
     for (const pid_t pid : killed) waitpid(pid, nullptr, 0);
   }

@@ -26,7 +26,7 @@
 #include <mutex>
 
 #include "io/fail.h"
-#include "io/processors.h"
+#include "threads/plan.h"
 #include "tools/common/leftovers.h"
 #include "tools/common/scratch.h"
 #include "tools/common/stop.h"
@@ -313,7 +313,7 @@ ChildExit run_child(const ChildRun &run) {
   }
   if (listed != nullptr) *listed = 0;
   forget_child(child);
-  end_leftovers();
+  end_leftovers(child);
   {
     std::lock_guard<std::mutex> hold(runs_lock);
     --runs_going;

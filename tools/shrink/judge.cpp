@@ -1,10 +1,15 @@
-// Trying one case: the validator, the solver and COMMAND as children; linear in their output.
+// Trying one case: the validator, the solver and the solution as children; linear in their
+// output.
 #include "tools/shrink/judge.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 
 namespace {
 
@@ -19,19 +24,31 @@ std::vector<std::string> warning_kinds(const std::string &report) {
   return kinds;
 }
 
-std::string whole_file(const std::string &path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string first_line(const std::string &text) { return text.substr(0, text.find('\n')); }
 
 }  // namespace
 
 Judge::Judge(const JudgeSettings &given)
     : settings(given), test{"case", scratch / "case.in", scratch / "case.ans"} {}
 
+std::string Judge::in_words(std::string message) const {
+  for (const auto &[path, words] : {std::pair<std::string, std::string>{test.input, "the case"},
+                                    {test.answer, "the case's answer"},
+                                    {scratch.path(), "shrink's scratch folder"}})
+    for (std::size_t at = message.find(path); at != std::string::npos;
+         at = message.find(path, at + words.size()))
+      message.replace(at, path.size(), words);
+  return message;
+}
+
 Trial Judge::trial(const std::string &text, const std::vector<std::string> *allowed) {
   Trial trial;
-  std::ofstream(test.input, std::ios::binary | std::ios::trunc) << text;
+  std::ofstream written(test.input, std::ios::binary | std::ios::trunc);
+  written << text;
+  written.close();
+  if (!written)
+    throw Refusal(exit_file_error, std::string("shrink's scratch folder cannot take the case: ") +
+                                       std::strerror(errno));
   ChildRun validate;
   validate.argv = {settings.validator, "--json"};
   validate.argv.insert(validate.argv.end(), settings.validator_options.begin(),
@@ -39,14 +56,14 @@ Trial Judge::trial(const std::string &text, const std::vector<std::string> *allo
   validate.argv.push_back(test.input);
   validate.standard_output = scratch / "report.json";
   const ChildExit validated = run_child(validate);
-  const std::string report = whole_file(validate.standard_output);
+  const std::string report = read_whole_file(validate.standard_output);
   if (validated.status != 0) {
     if (validated.status != exit_bad_input)
-      throw Refusal(validated.status, validated.errors.substr(0, validated.errors.find('\n')));
+      throw Refusal(validated.status, in_words(first_line(validated.errors)));
     const std::string key = "\"error\":\"";
     const std::size_t at = report.find(key);
     trial.refusal = at == std::string::npos ? report : report.substr(at + key.size());
-    trial.refusal = trial.refusal.substr(0, trial.refusal.rfind('"'));
+    trial.refusal = in_words(trial.refusal.substr(0, trial.refusal.rfind('"')));
     return trial;
   }
   trial.warnings = warning_kinds(report);
@@ -63,9 +80,13 @@ Trial Judge::trial(const std::string &text, const std::vector<std::string> *allo
   const ChildExit solved = run_child(solve);
   if (solved.status != 0)
     throw Refusal(solved.status == exit_no_memory ? exit_no_memory : exit_file_error,
-                  settings.solver + " cannot solve a valid case: " +
-                      solved.errors.substr(0, solved.errors.find('\n')));
-  trial.expected = whole_file(test.answer);
-  trial.result = run_test(test, settings.runner);
+                  "the project's solver " + settings.solver +
+                      " cannot solve a valid case: " + in_words(first_line(solved.errors)));
+  trial.expected = read_whole_file(test.answer);
+  try {
+    trial.result = run_test(test, settings.runner);
+  } catch (const Refusal &refusal) {
+    throw Refusal(refusal.status, in_words(refusal.what()));
+  }
   return trial;
 }

@@ -2,6 +2,7 @@
 #include "tools/shrink/picture_of_case.h"
 
 #include "io/fail.h"
+#include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/common/scratch.h"
 
@@ -38,5 +39,5 @@ void write_picture(const std::string &validator, const std::string &case_path,
     throw Refusal(passed_on ? drawn.status : exit_file_error,
                   said.empty() ? validator + ": drew no picture of " + case_path : said);
   }
-  copy_file(draw.standard_output, dot_path);
+  write_file_atomically(dot_path, read_whole_file(draw.standard_output));
 }

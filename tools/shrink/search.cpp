@@ -1,43 +1,35 @@
 // The shrinking steps; each candidate is one trial, and a pass over n items tries O(n) of them
-// at the worst, O(log n) when one part holds the fault; the tree's own shape O(n) per trial.
+// at the worst, O(log n) when one part holds the fault; the tree's own shape O(m log m) per
+// change; a round of tiny cases a fixed number of trials of a few vertices each.
 #include "tools/shrink/search.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 #include <utility>
+
+#include "tools/shrink/case_edits.h"
+#include "tools/shrink/tiny_cases.h"
 
 namespace {
 
-constexpr std::size_t few_numbers = 64;
+constexpr std::size_t few_numbers = 64;  // brought one by one toward their least
+// A case above `few_vertices` vertices starts with a round of tiny cases, and any case gets one
+// more once the steps stop helping. Tiny cases are drawn up to twice as large, as the larger
+// ones fail far more often and the steps after take them down.
+constexpr std::int64_t few_vertices = 4, tiny_vertices = 8, tiny_operations = 8;
+constexpr int tiny_tries = 400, most_tiny_rounds = 2;
 
 bool shows_fault(Verdict verdict) { return verdict != Verdict::ok && verdict != Verdict::fail; }
 
-// The case without the vertices marked `gone` (from index 1): their edges go, an operation's end
-// at one of them moves to `moved_to` of it, and the others are numbered 1, 2, ... in order.
-// Nothing when no vertex would be left or an end would move to a vertex that goes.
-std::optional<Case> without_vertices(const Case &instance, const std::vector<char> &gone,
-                                     const std::vector<std::int64_t> &moved_to) {
-  std::vector<std::int64_t> number(instance.values.size() + 1, 0);
-  Case smaller;
-  for (std::int64_t v = 1; v <= instance.n(); ++v)
-    if (!gone[v]) {
-      smaller.values.push_back(instance.values[v - 1]);
-      number[v] = smaller.n();
-    }
-  if (smaller.values.empty()) return std::nullopt;
-  for (const Case::Edge &edge : instance.edges)
-    if (!gone[edge.u] && !gone[edge.v])
-      smaller.edges.push_back({number[edge.u], number[edge.v], edge.w});
-  for (Case::Operation operation : instance.operations) {
-    for (std::int64_t *end : {&operation.x, &operation.y}) {
-      if (gone[*end]) *end = moved_to[*end];
-      if (*end == 0 || gone[*end]) return std::nullopt;
-      *end = number[*end];
-    }
-    smaller.operations.push_back(operation);
-  }
-  return smaller;
+// Smaller by vertices, then by operations, then by edges: a tiny case with a vertex less is
+// worth more operations, which the steps after drop again.
+bool smaller_than(const Case &a, const Case &b) {
+  auto size = [](const Case &c) {
+    return std::make_tuple(c.n(), c.operations.size(), c.edges.size());
+  };
+  return size(a) < size(b);
 }
 
 // Edge indices of the tree the solver builds: per tree pair, its lightest edge, the first of
@@ -57,28 +49,42 @@ std::vector<char> tree_edges(const Case &instance, const std::vector<std::int64_
   return in_tree;
 }
 
+// Halfway from `from` to `to`, in unsigned arithmetic so that no distance overflows.
+std::int64_t halfway(std::int64_t from, std::int64_t to) {
+  const std::uint64_t a = static_cast<std::uint64_t>(from), b = static_cast<std::uint64_t>(to);
+  return static_cast<std::int64_t>(to >= from ? a + (b - a) / 2 : a - (a - b) / 2);
+}
+
+std::int64_t *value_at(Case &c, std::size_t i) { return &c.values[i]; }
+std::int64_t *amount_at(Case &c, std::size_t i) { return &c.operations[i].z; }
+
 }  // namespace
 
 Search::Search(Judge &given_judge, const Case &given_original, const Trial &first,
-               bool given_same_verdict, std::chrono::steady_clock::time_point given_deadline)
+               const SearchSettings &given_settings)
     : judge(given_judge),
       original(given_original),
       current(given_original),
       current_trial(first),
       allowed_warnings(first.warnings),
-      same_verdict(given_same_verdict),
-      deadline(given_deadline) {}
+      settings(given_settings),
+      only_crashes(first.result.verdict == Verdict::runtime_error ||
+                   first.result.verdict == Verdict::time_limit) {}
 
-bool Search::out_of_time() const { return std::chrono::steady_clock::now() >= deadline; }
+bool Search::out_of_time() const { return std::chrono::steady_clock::now() >= settings.deadline; }
 
 void Search::run(std::FILE *progress_to) {
   progress = progress_to;
-  for (bool changed = true; changed && !out_of_time();)
-    changed = drop_operations() | drop_edges_outside_tree() | drop_subtrees() | drop_leaves() |
-              lower_numbers();
+  cheap_steps();
+  if (current.n() > few_vertices) search_tiny();
+  for (bool changed = true; changed && !out_of_time();) {
+    changed = drop_operations() | keep_paths() | drop_edges_outside_tree() | drop_subtrees() |
+              contract_edges() | drop_leaves() | lower_numbers();
+    if (!changed) changed = search_tiny();
+  }
 }
 
-bool Search::attempt(const std::optional<Case> &candidate) {
+bool Search::attempt(const std::optional<Case> &candidate, bool same_verdict) {
   if (!candidate || out_of_time()) return false;
   const Case &next = *candidate;
   if (next.n() > original.n() || next.edges.size() > original.edges.size() ||
@@ -86,12 +92,18 @@ bool Search::attempt(const std::optional<Case> &candidate) {
       static_cast<std::int64_t>(next.edges.size()) < next.n() - 1)
     return false;
   ++tried;
+  least_tried |= next.n() == 1 && next.operations.empty();
   Trial trial = judge.trial(case_text(next), &allowed_warnings);
-  if (!trial.valid || !shows_fault(trial.result.verdict)) return false;
-  if (same_verdict && trial.result.verdict != current_trial.result.verdict) return false;
+  if (!trial.valid) return false;
+  const Verdict verdict = trial.result.verdict;
+  only_crashes &= verdict == Verdict::runtime_error || verdict == Verdict::time_limit;
+  if (!shows_fault(verdict)) return false;
+  if ((same_verdict || settings.same_verdict) && verdict != current_trial.result.verdict)
+    return false;
   current = next;
   current_trial = std::move(trial);
   ++changes;
+  if (settings.kept) settings.kept(current);
   std::fprintf(progress, "shrink: n = %lld, m = %zu, t = %zu, %s (%ld steps tried)\n",
                static_cast<long long>(current.n()), current.edges.size(), current.operations.size(),
                verdict_name(current_trial.result.verdict), tried);
@@ -113,6 +125,31 @@ bool Search::drop_runs(
   return dropped;
 }
 
+bool Search::cheap_steps() {
+  const CaseBounds &bounds = settings.bounds;
+  return rank_weights() | all_to_least(value_at, current.values.size(), bounds.values) |
+         all_to_least(amount_at, current.operations.size(), bounds.amounts);
+}
+
+bool Search::search_tiny() {
+  const std::int64_t t = static_cast<std::int64_t>(current.operations.size());
+  if (tiny_rounds == most_tiny_rounds || current.n() + t <= 2) return false;
+  // A seed of its own per round, so that the cases tried do not hang on the time taken.
+  TinyCases cases(settings.seed + static_cast<std::uint64_t>(tiny_rounds++), current,
+                  settings.bounds);
+  Case least;
+  least.values = {nearest_zero(settings.bounds.values)};
+  bool found = false;
+  for (int k = 0; k < tiny_tries && !out_of_time(); ++k) {
+    const Case tiny =
+        k == 0 ? least
+               : cases.next(std::min(tiny_vertices, current.n()),
+                            std::min<std::int64_t>(tiny_operations, original.operations.size()));
+    if (smaller_than(tiny, current)) found |= attempt(tiny, true);
+  }
+  return found;
+}
+
 bool Search::drop_operations() {
   return drop_runs([&] { return current.operations.size(); },
                    [&](std::size_t first, std::size_t last) -> std::optional<Case> {
@@ -121,6 +158,12 @@ bool Search::drop_operations() {
                      operations.erase(operations.begin() + first, operations.begin() + last);
                      return smaller;
                    });
+}
+
+bool Search::keep_paths() {
+  const std::vector<char> off = off_every_path(current, tree_parents(current));
+  if (std::find(off.begin() + 1, off.end(), 1) == off.end()) return false;
+  return attempt(without_vertices(current, off, std::vector<std::int64_t>(off.size(), 0)));
 }
 
 bool Search::drop_edges_outside_tree() {
@@ -148,6 +191,29 @@ bool Search::drop_edges_outside_tree() {
         for (std::size_t i = 0; i < current.edges.size(); ++i)
           if (!drop[i]) smaller.edges.push_back(current.edges[i]);
         return smaller;
+      });
+}
+
+bool Search::contract_edges() {
+  std::vector<std::int64_t> parents, children;  // of the case after `seen` changes
+  long seen = -1;
+  auto refresh = [&] {
+    if (seen == changes) return;
+    parents = tree_parents(current);
+    children.clear();
+    for (std::int64_t v = 2; v <= current.n(); ++v) children.push_back(v);
+    seen = changes;
+  };
+  return drop_runs(
+      [&] {
+        refresh();
+        return children.size();
+      },
+      [&](std::size_t first, std::size_t last) -> std::optional<Case> {
+        refresh();
+        std::vector<char> merged(current.values.size() + 1, 0);
+        for (std::size_t k = first; k < last; ++k) merged[children[k]] = 1;
+        return contracted(current, parents, merged);
       });
 }
 
@@ -218,48 +284,67 @@ bool Search::drop_subtrees() {
   return dropped;
 }
 
+bool Search::all_to_least(const std::function<std::int64_t *(Case &, std::size_t)> &number,
+                          std::size_t count, const Span &span) {
+  Case least = current;
+  const std::int64_t target = nearest_zero(span);
+  bool changed = false;
+  for (std::size_t i = 0; i < count; ++i)
+    changed |= std::exchange(*number(least, i), target) != target;
+  return changed && attempt(least);
+}
+
 bool Search::lower_each(const std::function<std::int64_t *(Case &, std::size_t)> &number,
-                        std::size_t count) {
-  // Runs of them to zero, as operations are dropped; a run already zero is no candidate.
+                        std::size_t count, const Span &span) {
+  const std::int64_t target = nearest_zero(span);
+  // Runs of them to their least, as operations are dropped; a run already there is no candidate.
   bool lowered = drop_runs([&] { return count; },
                            [&](std::size_t first, std::size_t last) -> std::optional<Case> {
                              Case smaller = current;
                              bool changed = false;
                              for (std::size_t i = first; i < last; ++i)
-                               changed |= std::exchange(*number(smaller, i), 0) != 0;
+                               changed |= std::exchange(*number(smaller, i), target) != target;
                              if (!changed) return std::nullopt;
                              return smaller;
                            });
-  // Those the fault needs, halved toward zero while it stays; worth it only for a few.
+  // Those the fault needs, by halving the distance: the least that keeps the failure where it
+  // starts at a boundary (2^31 for 32-bit arithmetic), O(64) trials each, so only for a few.
   std::size_t needed = 0;
-  for (std::size_t i = 0; i < count; ++i) needed += *number(current, i) != 0;
+  for (std::size_t i = 0; i < count; ++i) needed += *number(current, i) != target;
   if (needed > few_numbers) return lowered;
   for (std::size_t i = 0; i < count && !out_of_time(); ++i)
-    for (;;) {
-      Case smaller = current;
-      std::int64_t &value = *number(smaller, i);
-      value /= 2;
-      if (value == *number(current, i) || !attempt(smaller)) break;
-      lowered = true;
+    for (std::int64_t keeps = target; *number(current, i) != keeps;) {
+      Case nearer = current;
+      std::int64_t &value = *number(nearer, i);
+      value = halfway(keeps, value);
+      if (value == keeps) break;  // one apart: the fault needs the number as it is
+      if (attempt(nearer))
+        lowered = true;
+      else
+        keeps = value;
     }
   return lowered;
 }
 
-bool Search::lower_numbers() {
-  // Weights by rank keep the order of the edges, and with it the tree.
+bool Search::rank_weights() {
+  // Weights by rank keep the order of the edges, and with it the tree; they start from the
+  // least weight the input has, so they stay within its range and the bounds.
   Case ranked = current;
   std::vector<std::int64_t> weights;
   for (const Case::Edge &edge : current.edges) weights.push_back(edge.w);
   std::sort(weights.begin(), weights.end());
   weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
+  const std::int64_t least = settings.bounds.weights.low;
   for (Case::Edge &edge : ranked.edges)
-    edge.w = std::lower_bound(weights.begin(), weights.end(), edge.w) - weights.begin() + 1;
+    edge.w = least + (std::lower_bound(weights.begin(), weights.end(), edge.w) - weights.begin());
   auto same_weight = [](const Case::Edge &a, const Case::Edge &b) { return a.w == b.w; };
-  bool lowered =
-      !std::equal(ranked.edges.begin(), ranked.edges.end(), current.edges.begin(), same_weight) &&
-      attempt(ranked);
-  lowered |= lower_each([](Case &c, std::size_t i) { return &c.values[i]; }, current.values.size());
-  lowered |= lower_each([](Case &c, std::size_t i) { return &c.operations[i].z; },
-                        current.operations.size());
-  return lowered;
+  return !std::equal(ranked.edges.begin(), ranked.edges.end(), current.edges.begin(),
+                     same_weight) &&
+         attempt(ranked);
+}
+
+bool Search::lower_numbers() {
+  const CaseBounds &bounds = settings.bounds;
+  return rank_weights() | lower_each(value_at, current.values.size(), bounds.values) |
+         lower_each(amount_at, current.operations.size(), bounds.amounts);
 }

@@ -12,7 +12,7 @@
 
 #include "io/fail.h"
 #include "io/options.h"
-#include "io/processors.h"
+#include "threads/plan.h"
 #include "tools/common/checked_file.h"
 #include "tools/common/process.h"
 #include "tools/testset/files.h"

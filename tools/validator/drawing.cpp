@@ -23,6 +23,8 @@ Picture validate_and_draw(int descriptor, const char *name, const SetterBounds &
     picture.top.assign(top, top + entries);
   };
   sections.operation = [&picture, operation_number](std::int64_t index, const Operation &op) {
+    if (picture.father.empty()) return;  // too large to draw
+    if (index < operation_number) picture.earlier.push_back(op);
     if (index == operation_number) picture.operation = op;
   };
   validation = validate_input(descriptor, name, bounds, sections);
@@ -34,5 +36,6 @@ Picture validate_and_draw(int descriptor, const char *name, const SetterBounds &
     fail_usage("--op=" + std::to_string(operation_number) +
                " names no operation: the instance has " + std::to_string(instance.t));
   picture.operation_number = operation_number;
+  picture.exchange = validation.fragility.exchange;
   return picture;
 }

@@ -1,19 +1,10 @@
-// How many processors this process may use, and starting the threads that run on them.
+// Starting the solver's threads: one at a time with a small stack, or a few at once on shares of
+// one task.
 #pragma once
 
 #include <pthread.h>
 
 #include <functional>
-
-// The processors its affinity allows, or those online where affinity cannot be read; at least 1.
-int usable_processors();
-
-// The threads a solve may run, its own included; 0 (the default) fits the processors the
-// process may use. The command line sets it.
-extern int thread_limit;
-
-// The threads a solve runs, its own included: thread_limit, or the processors it may use.
-int solve_threads();
 
 // Starts body(argument) on a thread of its own with a small stack: the solver's threads need a
 // few kilobytes, and an address-space limit counts the default 8 MiB of each. False when no

@@ -10,10 +10,12 @@
 #include <limits>
 #include <mutex>
 
+#include "threads/plan.h"
+
 class Gate {
  public:
-  // A waiter polls for `spin` before it sleeps.
-  explicit Gate(std::chrono::microseconds polling) : spin(polling) {}
+  // A waiter polls as the thread plan allows before it sleeps.
+  Gate() : spin(wait_polling()) {}
 
   std::int64_t value() const { return reached.load(std::memory_order_acquire); }
 

@@ -1,24 +1,7 @@
-// Counting the processors this process may use, one system call; starting a thread on them.
-#include "io/processors.h"
+// Starting threads with a small stack, each one system call.
+#include "threads/start.h"
 
-#include <sched.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cassert>
-
-int usable_processors() {
-  // Where the process may be held to some of the processors (Linux), count those it may use.
-#ifdef CPU_COUNT
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-#endif
-  return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-}
-
-int thread_limit = 0;
-
-int solve_threads() { return thread_limit > 0 ? thread_limit : usable_processors(); }
 
 bool start_thread(pthread_t &thread, void *(*body)(void *), void *argument) {
   pthread_attr_t attributes;

@@ -1,7 +1,9 @@
-// The gate's spin and sleep. Both sides store, fence, then load what the other stored: so
-// either the raiser sees the waiter's wanted value and wakes it, or the waiter sees the raised
-// counter and does not sleep.
-#include "segment/gate.h"
+// The gate's spin and sleep. Both sides store, then load what the other stored, all four in one
+// total order (sequentially consistent): so either the raiser sees the waiter's wanted value
+// and wakes it, or the waiter sees the raised counter and does not sleep.
+#include "threads/gate.h"
+
+#include <cassert>
 
 namespace {
 
@@ -14,9 +16,9 @@ void relax() {
 }  // namespace
 
 void Gate::raise(std::int64_t to) {
-  reached.store(to, std::memory_order_release);
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (wanted.load(std::memory_order_relaxed) <= to) {
+  assert(to > reached.load(std::memory_order_relaxed));  // a gate only rises
+  reached.store(to, std::memory_order_seq_cst);
+  if (wanted.load(std::memory_order_seq_cst) <= to) {
     // Taking the lock orders the notification after the waiter's last check.
     std::lock_guard<std::mutex> lock(sleeping);
     raised.notify_one();
@@ -32,9 +34,10 @@ bool Gate::wait_for(std::int64_t target, std::int64_t wake_at, const std::atomic
     if (round % 64 == 63 && std::chrono::steady_clock::now() > until) break;
   }
   std::unique_lock<std::mutex> lock(sleeping);
-  wanted.store(wake_at, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  while (value() < wake_at && !stopping.load(std::memory_order_relaxed)) raised.wait(lock);
+  wanted.store(wake_at, std::memory_order_seq_cst);
+  while (reached.load(std::memory_order_seq_cst) < wake_at &&
+         !stopping.load(std::memory_order_relaxed))
+    raised.wait(lock);
   wanted.store(std::numeric_limits<std::int64_t>::max(), std::memory_order_relaxed);
   return value() >= target;
 }

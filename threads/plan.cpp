@@ -1,0 +1,121 @@
+// The thread plan: the affinity mask, and the busy time of the usable processors (/proc/stat)
+// less the solve's own (getrusage) over the time since watching started.
+#include "threads/plan.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A processor's counts in /proc/stat come in ticks of 10 ms; a shorter watch tells nothing.
+constexpr std::chrono::milliseconds shortest_watch{30};
+
+struct Sample {
+  Clock::time_point when;
+  double busy = 0;   // seconds the usable processors have run anything
+  double own = 0;    // seconds this process has run
+  double steal = 0;  // seconds the host ran something else while a usable processor wanted to run
+  bool read = false;
+};
+
+Sample first;
+std::chrono::microseconds polling{0};  // as the last plan set it
+
+double seconds(const timeval &time) {
+  return static_cast<double>(time.tv_sec) + 1e-6 * time.tv_usec;
+}
+
+// Busy means user, nice, system and interrupts. Time the host gave to other guests (steal) is
+// kept apart: it comes mostly while this solve's own threads wait to run, and counting it as
+// other work left a virtual machine's solve on fewer threads than its processors had free.
+Sample take_sample() {
+  Sample sample;
+  sample.when = Clock::now();
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0)
+    sample.own = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#ifdef CPU_COUNT
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return sample;
+  std::FILE *stat = std::fopen("/proc/stat", "re");
+  if (stat == nullptr) return sample;
+  const double tick = 1.0 / static_cast<double>(std::max(1L, sysconf(_SC_CLK_TCK)));
+  char line[512];
+  while (std::fgets(line, sizeof line, stat) != nullptr) {
+    int cpu;
+    unsigned long long user, nice, system, idle, iowait, irq, softirq, steal = 0;
+    if (std::strncmp(line, "cpu", 3) != 0 || line[3] < '0' || line[3] > '9') continue;
+    if (std::sscanf(line + 3, "%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &user, &nice,
+                    &system, &idle, &iowait, &irq, &softirq, &steal) < 8)
+      continue;
+    if (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &allowed)) continue;
+    sample.busy += tick * static_cast<double>(user + nice + system + irq + softirq);
+    sample.steal += tick * static_cast<double>(steal);
+    sample.read = true;
+  }
+  std::fclose(stat);
+#endif
+  return sample;
+}
+
+struct Watch {
+  double free;          // usable processors other work has left free, as a fraction
+  double stolen_share;  // of the usable processors' time, what the host took for other guests
+};
+
+// What the usable processors did since watching started.
+Watch watched() {
+  const int usable = usable_processors();
+  if (!first.read) return {static_cast<double>(usable), 0};
+  const Sample now = take_sample();
+  if (!now.read || now.when - first.when < shortest_watch) return {static_cast<double>(usable), 0};
+  const double wall = std::chrono::duration<double>(now.when - first.when).count();
+  const double others = std::max(0.0, (now.busy - first.busy) - (now.own - first.own)) / wall;
+  return {std::max(0.0, usable - others), (now.steal - first.steal) / (wall * usable)};
+}
+
+}  // namespace
+
+int usable_processors() {
+  // Where the process may be held to some of the processors (Linux), count those it may use.
+#ifdef CPU_COUNT
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+#endif
+  return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+int thread_limit = 0;
+
+void start_watching() { first = take_sample(); }
+
+int solve_threads() {
+  const Watch watch = watched();
+  // A processor counts when other work leaves it free at least half the time.
+  const int free = std::max(1, std::min(usable_processors(), static_cast<int>(watch.free + 0.5)));
+  // Where the host takes a tenth of the processors' time or more, a virtual processor that
+  // polls competes with the solve's others for the host, and the one it waits for may not be
+  // running at all: on such a host (about a third stolen) a solve of a million operations took
+  // 2.9 to 6.4 s on nine polling threads, 2.0 s on eleven that slept at once, 1.6 s on four
+  // and 1.5 s on two (another time 1.65, 1.54, 1.24 s on eight, four, two, and 1.37 s on one).
+  // Such a solve sleeps at once and runs on two threads at most.
+  const bool stolen = watch.stolen_share >= 0.1;
+  constexpr int most_when_stolen = 2;
+  const int threads = thread_limit > 0 ? thread_limit
+                      : stolen         ? std::min(free, most_when_stolen)
+                                       : free;
+  // A batch takes about a millisecond: a poll of half that spares most hand-offs a sleep (at
+  // 50 microseconds a solve of a million operations slept about four times as often).
+  constexpr std::chrono::microseconds poll{500};
+  polling = threads <= free && !stolen ? poll : std::chrono::microseconds{0};
+  return threads;
+}
+
+std::chrono::microseconds wait_polling() { return polling; }
