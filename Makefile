@@ -19,12 +19,13 @@ MAKEFLAGS += --no-print-directory
 # yaml-cpp (a problem folder's problem.yaml); installed, zip (testset pack); man pages need
 # help2man, the package dpkg-shlibdeps and file, the tests all of those (one of them
 # installs and packages the build), GoogleTest, Google Benchmark, GNU parallel and Graphviz, and
-# lintian where it can be had; fuzzing needs clang, the format check clang-format. setup/require looks for what each provides.
+# lintian and Chromium (the report's browser tests) where they can be had; fuzzing needs clang,
+# the format check clang-format. setup/require looks for what each provides.
 BUILD_PACKAGES := cmake make g++ libssl-dev libyaml-cpp-dev
 INSTALL_PACKAGES := $(BUILD_PACKAGES) help2man zip
 PACKAGE_PACKAGES := $(INSTALL_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev parallel graphviz unzip \
-  ?lintian
+  ?lintian ?chromium
 FUZZ_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 FORMAT_PACKAGES := clang-format
 

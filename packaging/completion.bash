@@ -22,7 +22,7 @@ declare -gA _pathmax_options=(
     --vmin:number --vmax:number --wmin:number --wmax:number --zmin:number --zmax:number
     --no-self-loops --no-parallel-edges --stdio --time-limit:number --memory-limit:number
     --stack-limit:number --output-limit:number --json --expect:ok|wa|pe|tle|mle|ole|re|fail
-    --override --no-duplicates --solution --time-factor:number --format:kattis -o:file --output:file
+    --override --no-duplicates --solution --time-factor:number --format:kattis -o:file --output:file --results:file
     --gen --run --submission:file --instances:number --seconds:number --seed:number
     --help --version'
   [pathmax-shrink]='--solver:file -o:file --output:file --same-verdict --seconds:number --seed:number

@@ -174,7 +174,7 @@ TEST(Testset, RefusesCommandLines) {
     std::vector<std::string> arguments;
     const char *error;
   } cases[] = {
-      {{}, "a subcommand is needed: init, build, verify, commands, manifest or run"},
+      {{}, "a subcommand is needed: init, build, verify, commands, manifest, run or report"},
       {{"rebuild", "plan.txt", "out"}, "unknown subcommand 'rebuild'"},
       {{"build", "plan.txt"}, "usage: testset build|commands [OPTION]... PLAN DIR"},
       {{"verify", "--jobs=2", "out"}, "--jobs applies to build and run"},
@@ -184,6 +184,12 @@ TEST(Testset, RefusesCommandLines) {
        "--force applies to build, commands and make-one"},
       {{"build", "--plan=plan.txt", "plan.txt", "out"}, "--plan applies to verify and manifest"},
       {{"manifest", "--force", "out"}, "--force applies to build, commands and make-one"},
+      {{"report", "out"}, "report needs -o FILE, the page to write"},
+      {{"report", "out", "more", "-o", "r.html"},
+       "usage: testset report [--results=FILE] DIR -o FILE"},
+      {{"build", "-o", "r.html", "plan.txt", "out"}, "--output applies to report"},
+      {{"verify", "--results=r.json", "out"}, "--results applies to report"},
+      {{"report", "--expect=ok", "out", "-o", "r.html"}, "--expect applies to run"},
       {{"build", "--layout=domjudge", "plan.txt", "out"},
        "unknown layout 'domjudge' (layouts: plain, kattis, polygon)"},
       {{"build", "--allow=all", "plan.txt", "out"},
@@ -512,3 +518,33 @@ TEST(Testset, CommandsThroughParallelMatchBuild) {
 }
 
 }  // namespace
+
+// A report of a folder with no manifest, or with results that cannot be read, is refused in
+// one line and leaves no page; a good one is written whole, in any of the layouts.
+TEST(Testset, ReportRefusesWhatItCannotRead) {
+  const Workshop shop("sample gen --n=5 --t=3\ngen --n=40 --t=40\n");
+  ASSERT_EQ(shop.run({"build", "--layout=kattis", "plan.txt", "out"}).status, 0);
+  shop.directory.write("bad.json", "{\"time_limit\":1}");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } refusals[] = {
+      {{"report", "plan.txt", "-o", "r.html"}, "plan.txt/tests.json"},
+      {{"report", "--results=none.json", "out", "-o", "r.html"}, "none.json"},
+      {{"report", "--results=bad.json", "out", "-o", "r.html"},
+       "bad.json: cannot be read as a run's results"},
+  };
+  for (const auto &c : refusals) {
+    const ProcessRun run = shop.run(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.error;
+    EXPECT_NE(run.error.find(c.error), std::string::npos) << run.error;
+    EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    EXPECT_EQ(shop.directory.read("r.html"), "<none>");
+  }
+  const ProcessRun run = shop.run({"report", "out", "-o", "r.html"});
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.out, "");
+  const std::string page = shop.directory.read("r.html");
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.find("<tr data-test=\"02\""), std::string::npos);
+}

@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -352,6 +353,25 @@ void stop_children() {
 void wait_for_runs(double seconds) {
   std::unique_lock<std::mutex> hold(runs_lock);
   runs_ended.wait_for(hold, std::chrono::duration<double>(seconds), [] { return runs_going == 0; });
+}
+
+bool runnable_file(const std::string &path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(path.c_str(), X_OK) == 0;
+}
+
+std::string program_on_path(const std::string &name) {
+  const char *path = std::getenv("PATH");
+  const std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end == start ? "." : folders.substr(start, end - start);
+    if (runnable_file(folder + "/" + name)) return folder + "/" + name;
+    start = end + 1;
+  }
+  return "";
 }
 
 std::string this_executable() {

@@ -61,6 +61,13 @@ void stop_children();
 // until `seconds` have passed: after stop_children(), until the runs have ended.
 void wait_for_runs(double seconds);
 
+// Whether `path` is a regular file this process may execute.
+bool runnable_file(const std::string &path);
+
+// The first runnable file named `name` in a folder of PATH (/usr/bin:/bin when unset), as a
+// shell would find it, relative when PATH's folder is; empty when there is none.
+std::string program_on_path(const std::string &name);
+
 // The path of this program's executable; refused when it cannot be read.
 std::string this_executable();
 

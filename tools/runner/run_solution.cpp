@@ -78,12 +78,6 @@ std::uint64_t megabytes(const CommandLine &line, const char *name, std::uint64_t
   return static_cast<std::uint64_t>(integer_value(*option, 1, std::int64_t{1} << 24)) << 20;
 }
 
-bool runnable(const std::string &path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         access(path.c_str(), X_OK) == 0;
-}
-
 // `path` from the root: each run starts in a folder of its own, where a relative path would
 // name something else.
 std::string absolute(const std::string &path) {
@@ -99,19 +93,12 @@ std::string absolute(const std::string &path) {
 
 std::string program_path(const std::string &name) {
   if (name.find('/') != std::string::npos) {
-    if (!runnable(name)) fail_file(name.c_str(), "is not a program that can be run");
+    if (!runnable_file(name)) fail_file(name.c_str(), "is not a program that can be run");
     return absolute(name);
   }
-  const char *path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t start = 0; start <= folders.size();) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    const std::string folder = end == start ? "." : folders.substr(start, end - start);
-    if (runnable(folder + "/" + name)) return absolute(folder + "/" + name);
-    start = end + 1;
-  }
-  fail_file(name.c_str(), "is not a program found on PATH");
+  const std::string found = program_on_path(name);
+  if (found.empty()) fail_file(name.c_str(), "is not a program found on PATH");
+  return absolute(found);
 }
 
 RunnerSettings runner_settings(const CommandLine &line, const std::vector<std::string> &command) {

@@ -18,6 +18,7 @@
 #include "tools/testset/problem_line.h"
 #include "tools/testset/programs.h"
 #include "tools/testset/record.h"
+#include "tools/testset/report.h"
 #include "tools/testset/run.h"
 #include "tools/testset/stress.h"
 #include "tools/testset/verify.h"
@@ -29,6 +30,7 @@ const Tool testset_tool = {
      "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
      "make-one [OPTION]... PLAN DIR LINE", "manifest [--plan=PLAN] DIR",
      "run [OPTION]... DIR -- COMMAND...", "run [OPTION]... PROBLEM",
+     "report [--results=FILE] DIR -o FILE",
      "SUBCOMMAND [OPTION]... PROBLEM [LINE] [-- COMMAND...]"},
     "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\",\n"
     "\"run PROGRAM ARGS...\" (the setter's generator, an executable or a C++ source\n"
@@ -51,6 +53,8 @@ const Tool testset_tool = {
     "  manifest   write SHA256SUMS and tests.json from the tests that are there;\n"
     "             with --plan, name each test of the plan that is not\n"
     "  run        run COMMAND on every test of DIR and judge its answers\n"
+    "  report     write DIR's tests, and with --results a run's verdicts and times,\n"
+    "             as one self-contained HTML page with plots\n"
     "\n"
     "      --layout=L      plain (01.in, 01.ans), kattis (data/sample, data/secret,\n"
     "                      problem.yaml, validators) or polygon (01, 01.a)\n"
@@ -64,6 +68,8 @@ const Tool testset_tool = {
     "                      from\n"
     "      --override      with a problem folder: a setting given here wins over\n"
     "                      problem.yaml's (refused when it differs otherwise)\n"
+    "      --results=FILE  with report: the run's results to show, the run.json\n"
+    "                      that testset run PROBLEM keeps\n"
     "  The validator's bounds, checked in every test:\n"
     "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
     "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
@@ -83,7 +89,8 @@ const Tool testset_tool = {
                         {"allow", 0, "LIST"},
                         {"plan", 0, "PLAN"},
                         {"override", 0, nullptr},
-                        {"no-duplicates", 0, nullptr}}),
+                        {"no-duplicates", 0, nullptr},
+                        {"results", 0, "FILE"}}),
 };
 
 const char *const status_help =
@@ -162,7 +169,7 @@ std::vector<std::string> making_options(const CommandLine &line, BuildSettings &
   for (const KnownOption &known : testset_tool.options) {
     const GivenOption *given = line.last(known.name);
     const std::string name = known.name;
-    if (given == nullptr || name == "plan" || name == "override") continue;
+    if (given == nullptr || name == "plan" || name == "override" || name == "results") continue;
     if (name == "layout") {
       if (!read_layout(given->value, settings.layout))
         fail_usage("unknown layout '" + given->value + "' (layouts: plain, kattis, polygon)");
@@ -245,7 +252,7 @@ int run_subcommand(int argc, char **argv) {
   static const Tool tool = tool_with_runner();  // the options read point into its table
   const CommandLine given_line = read_command_line(tool, argc, argv);
   if (given_line.operands.empty())
-    fail_usage("a subcommand is needed: init, build, verify, commands, manifest or run");
+    fail_usage("a subcommand is needed: init, build, verify, commands, manifest, run or report");
   const std::string command = given_line.operands[0];
   {
     BuildSettings unused;
@@ -284,11 +291,13 @@ int run_subcommand(int argc, char **argv) {
   BuildSettings settings;
   const std::vector<std::string> making = making_options(line, settings);
   const GivenOption *jobs = line.last("jobs");
+  if (line.last("results") != nullptr && command != "report")
+    fail_usage("--results applies to report");
   const bool makes = command == "build" || command == "commands" || command == "make-one";
 
   for (const KnownOption &known : pack_options)
     if (line.last(known.name) != nullptr && command != "pack" &&
-        !(stressing && std::strcmp(known.name, "output") == 0))
+        !((stressing || command == "report") && std::strcmp(known.name, "output") == 0))
       fail_usage("--" + std::string(known.name) + " applies to pack");
   if (stressing) {
     if (!problem || line.operands.size() != 2)
@@ -306,6 +315,13 @@ int run_subcommand(int argc, char **argv) {
     const GivenOption *output = line.last("output");
     if (output == nullptr) fail_usage("pack needs -o FILE, the zip to write");
     pack_problem(*problem, settings.bounds, output->value);
+    return 0;
+  }
+  if (command == "report") {
+    expect_operands(line, 1, "report [--results=FILE] DIR -o FILE");
+    const GivenOption *output = line.last("output"), *results = line.last("results");
+    if (output == nullptr) fail_usage("report needs -o FILE, the page to write");
+    write_report(line.operands[1], output->value, results != nullptr ? results->value : "");
     return 0;
   }
   if (command == "run") {

@@ -95,19 +95,6 @@ std::string figure(const JsonValue &summary, const char *group, const char *name
   return rounded;
 }
 
-// "reached/given" for the bounds the build gave, "-" when it gave none.
-std::string bounds_reached(const JsonValue &summary) {
-  const JsonValue *bounds = summary.find("bounds");
-  if (bounds == nullptr || bounds->kind() != JsonValue::Kind::array || bounds->array().empty())
-    return "-";
-  int reached = 0;
-  for (const JsonValue &bound : bounds->array()) {
-    const JsonValue *flag = bound.find("reached");
-    reached += flag != nullptr && flag->kind() == JsonValue::Kind::boolean && flag->boolean();
-  }
-  return std::to_string(reached) + "/" + std::to_string(bounds->array().size());
-}
-
 }  // namespace
 
 void print_strength(std::FILE *out, const std::vector<TestRecord> &given) {

@@ -130,3 +130,15 @@ std::string differing_file(const std::string &folder, const TestRecord &record) 
     if (!exists(folder + "/" + path) || sha256_file(folder + "/" + path) != digest) return path;
   return "";
 }
+
+std::string bounds_reached(const JsonValue &summary) {
+  const JsonValue *bounds = summary.find("bounds");
+  if (bounds == nullptr || bounds->kind() != JsonValue::Kind::array || bounds->array().empty())
+    return "-";
+  int reached = 0;
+  for (const JsonValue &bound : bounds->array()) {
+    const JsonValue *flag = bound.find("reached");
+    reached += flag != nullptr && flag->kind() == JsonValue::Kind::boolean && flag->boolean();
+  }
+  return std::to_string(reached) + "/" + std::to_string(bounds->array().size());
+}

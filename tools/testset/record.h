@@ -25,6 +25,10 @@ struct TestRecord {
   std::string layout, version, key;
 };
 
+// "reached/given" for the bounds the build gave, as the validator's summary tells them; "-" when
+// it gave none.
+std::string bounds_reached(const JsonValue &summary);
+
 // The object tests.json holds for the test.
 std::string entry_json(const TestRecord &record);
 // The record file's text: the entry with the layout, the version and the key.
