@@ -244,6 +244,11 @@ TEST(ProblemFolder, RunJudgesEverySubmissionAgainstItsFolder) {
   EXPECT_GE(report["suggested_time_limit"].number(), 0.1);
   EXPECT_EQ(report["would_pass_suggested"].array().size(), 1u);
 
+  // report PROBLEM shows the folder's tests and the run it keeps.
+  const ProcessRun page = shop.run({"report", "p", "-o", "page.html"});
+  ASSERT_EQ(page.status, 0) << page.error;
+  EXPECT_NE(shop.directory.read("page.html").find("time_limit_exceeded/fast"), std::string::npos);
+
   // Without the fast one, every expectation holds.
   fs::remove(submissions + "time_limit_exceeded/fast");
   EXPECT_EQ(shop.run({"run", "p"}).status, 0);

@@ -187,7 +187,7 @@ TEST(Testset, RefusesCommandLines) {
       {{"report", "out"}, "report needs -o FILE, the page to write"},
       {{"report", "out", "more", "-o", "r.html"},
        "usage: testset report [--results=FILE] DIR -o FILE"},
-      {{"build", "-o", "r.html", "plan.txt", "out"}, "--output applies to report"},
+      {{"build", "-o", "r.html", "plan.txt", "out"}, "--output applies to pack, stress and report"},
       {{"verify", "--results=r.json", "out"}, "--results applies to report"},
       {{"report", "--expect=ok", "out", "-o", "r.html"}, "--expect applies to run"},
       {{"build", "--layout=domjudge", "plan.txt", "out"},

@@ -1,4 +1,6 @@
 // The test-set builder's command line: reads the subcommand and its options and runs it.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -69,7 +71,8 @@ const Tool testset_tool = {
     "      --override      with a problem folder: a setting given here wins over\n"
     "                      problem.yaml's (refused when it differs otherwise)\n"
     "      --results=FILE  with report: the run's results to show, the run.json\n"
-    "                      that testset run PROBLEM keeps\n"
+    "                      that testset run PROBLEM keeps (report PROBLEM takes\n"
+    "                      PROBLEM/run.json when there is one)\n"
     "  The validator's bounds, checked in every test:\n"
     "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
     "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
@@ -298,7 +301,8 @@ int run_subcommand(int argc, char **argv) {
   for (const KnownOption &known : pack_options)
     if (line.last(known.name) != nullptr && command != "pack" &&
         !((stressing || command == "report") && std::strcmp(known.name, "output") == 0))
-      fail_usage("--" + std::string(known.name) + " applies to pack");
+      fail_usage("--" + std::string(known.name) + " applies to pack" +
+                 (std::strcmp(known.name, "output") == 0 ? ", stress and report" : ""));
   if (stressing) {
     if (!problem || line.operands.size() != 2)
       fail_usage(std::string("usage: ") + program_name() +
@@ -321,7 +325,11 @@ int run_subcommand(int argc, char **argv) {
     expect_operands(line, 1, "report [--results=FILE] DIR -o FILE");
     const GivenOption *output = line.last("output"), *results = line.last("results");
     if (output == nullptr) fail_usage("report needs -o FILE, the page to write");
-    write_report(line.operands[1], output->value, results != nullptr ? results->value : "");
+    // A problem folder's report shows the last run of its submissions, when there was one.
+    std::string results_path = results != nullptr ? results->value : "";
+    if (results == nullptr && problem && access((problem->folder + "run.json").c_str(), F_OK) == 0)
+      results_path = problem->folder + "run.json";
+    write_report(line.operands[1], output->value, results_path);
     return 0;
   }
   if (command == "run") {
