@@ -57,6 +57,14 @@ TEST(ProblemFolder, InitWritesTheDefaultsAndEverySubcommandTakesTheFolder) {
   expect_sums_check(shop.directory / "p/tests", 3);
   const ProcessRun verify = shop.run({"verify", "p"});
   EXPECT_EQ(verify.status, 0) << verify.out << verify.error;
+  // commands gives make-one the folder, so that each test is made with problem.yaml's settings
+  // (its compiler's flags included); run, they remake the same tests.
+  const ProcessRun commands = shop.run({"commands", "p"});
+  ASSERT_EQ(commands.status, 0) << commands.error;
+  EXPECT_NE(commands.out.find(" -- " + (shop.directory / "p/") + " 3\n"), std::string::npos)
+      << commands.out;
+  EXPECT_EQ(run_program("/bin/sh", {"-c", commands.out}, shop.directory.path()).status, 0);
+  EXPECT_EQ(shop.run({"verify", "p"}).status, 0);
   // verify took the folder's plan: a line changed under the tests is a mismatch.
   shop.directory.write("p/plan.txt", "sample gen --n=5 --t=3 --seed=9\n" +
                                          small_plan.substr(small_plan.find('\n') + 1));

@@ -40,12 +40,16 @@ std::string one_line_word(const std::string &word) {
 }  // namespace
 
 void print_commands(const Plan &plan, const BuildSettings &settings,
-                    const std::vector<std::string> &options) {
+                    const std::vector<std::string> &options, const std::string &problem) {
   prepare_folder(plan, settings);
   std::string lead = one_line_word(this_executable()) + " make-one";
+  // The problem folder's form reads problem.yaml again, its compiler flags included; the options
+  // given are those the build took, the folder's and any it was told to override them with.
+  if (!problem.empty()) lead += " --override";
   for (const std::string &option : options) lead += " " + one_line_word(option);
-  lead +=
-      " -- " + one_line_word(absolute(plan.path)) + " " + one_line_word(absolute(settings.folder));
+  lead += " -- " + (problem.empty() ? one_line_word(absolute(plan.path)) + " " +
+                                          one_line_word(absolute(settings.folder))
+                                    : one_line_word(absolute(problem)));
   for (const PlannedTest &test : plan.tests) std::printf("%s %d\n", lead.c_str(), test.line);
 }
 

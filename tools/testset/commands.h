@@ -10,9 +10,10 @@
 
 // Prepares the folder as a build does, then prints, one line each, a command that makes each
 // test exactly as build does: this program's make-one with `options` (the build's own, as
-// words), the plan and the folder as absolute paths, and the test's plan line.
+// words), the plan and the folder as absolute paths (or `problem`'s folder, when the build is a
+// problem folder's), and the test's plan line.
 void print_commands(const Plan &plan, const BuildSettings &settings,
-                    const std::vector<std::string> &options);
+                    const std::vector<std::string> &options, const std::string &problem);
 
 // Makes the test on plan line `line`; its progress line on standard error. Refused with
 // exit_bad_input when it fails, or when no test is on that line.

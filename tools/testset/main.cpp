@@ -351,7 +351,7 @@ int run_subcommand(int argc, char **argv) {
   Plan tests = read_plan(line.operands[1]);
   prepare_programs(tests, records_folder(settings.folder) + "/cache", compile);
   if (command == "commands") {
-    print_commands(tests, settings, making);
+    print_commands(tests, settings, making, problem ? problem->folder : "");
     return 0;
   }
   if (command == "make-one") {
