@@ -89,10 +89,13 @@ RunResults three_submissions() {
 }
 
 TEST(ReportModel, MarksDuplicatesAndFindsTheExtremes) {
-  const ReportModel model =
-      report_model("t", {record("01", "aa", 10), record("02", "bb", 40), record("03", "aa", 5)},
-                   three_submissions(), {});
+  TestRecord warned = record("02", "bb", 40);
+  warned.warnings = "unique,wrap";
+  const ReportModel model = report_model(
+      "t", {record("01", "aa", 10), warned, record("03", "aa", 5)}, three_submissions(), {});
   ASSERT_EQ(model.tests.size(), 3u);
+  EXPECT_EQ(model.tests[1].warnings, (std::vector<std::string>{"unique", "wrap"}));
+  EXPECT_TRUE(model.tests[0].warnings.empty());
   EXPECT_EQ(model.tests[0].duplicate_of, "");
   EXPECT_EQ(model.tests[2].duplicate_of, "01");
   EXPECT_EQ(model.tests[0].bounds, "1/2");

@@ -16,21 +16,27 @@ std::optional<double> figure(const JsonValue &summary, const char *group, const 
   return value->number();
 }
 
-std::vector<std::string> warning_kinds(const JsonValue &summary) {
+// The warnings the test drew and was allowed, as its record lists them: "unique,wrap".
+std::vector<std::string> warning_kinds(const std::string &listed) {
   std::vector<std::string> kinds;
-  const JsonValue *warnings = summary.find("warnings");
-  if (warnings == nullptr || warnings->kind() != JsonValue::Kind::array) return kinds;
-  for (const JsonValue &warning : warnings->array()) {
-    const JsonValue *kind = warning.find("kind");
-    if (kind != nullptr && kind->kind() == JsonValue::Kind::string) kinds.push_back(kind->string());
+  std::size_t from = 0;
+  while (from < listed.size()) {
+    const std::size_t comma = std::min(listed.find(',', from), listed.size());
+    if (comma > from) kinds.push_back(listed.substr(from, comma - from));
+    from = comma + 1;
   }
   return kinds;
 }
 
 TestRow test_row(const TestRecord &record) {
   const JsonValue &summary = record.summary;
-  TestRow row{record.name, record.source,           record.sample,         "",
-              {},          bounds_reached(summary), warning_kinds(summary)};
+  TestRow row{record.name,
+              record.source,
+              record.sample,
+              "",
+              {},
+              bounds_reached(summary),
+              warning_kinds(record.warnings)};
   row.figures = {static_cast<double>(record.n),
                  static_cast<double>(record.m),
                  static_cast<double>(record.t),

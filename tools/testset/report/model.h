@@ -20,7 +20,7 @@ struct TestRow {
   std::string duplicate_of;  // the earlier test with the same input bytes, or empty
   std::vector<std::optional<double>> figures;  // as figure_names; none where not given
   std::string bounds;                          // "reached/given", or "-" with none given
-  std::vector<std::string> warnings;           // the validator's, by kind
+  std::vector<std::string> warnings;           // the validator's it drew, as the record lists them
 };
 
 struct SubmissionColumn {
