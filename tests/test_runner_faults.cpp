@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "tests/runner_set.h"
 #include "tests/support.h"
+#include "tools/common/process.h"
 
 namespace {
 
@@ -214,6 +216,22 @@ TEST_F(Faults, MemoryVerdictsSayWhy) {
       EXPECT_NE(run.out.find("3 tests: 3 MLE"), std::string::npos) << run.out;
     }
   }
+}
+
+// A runner that holds much memory itself (shrink in the sanitizer build holds hundreds of
+// megabytes) lends it to each child until the child execs, and the kernel counts that into the
+// child's peak: a small program must never be charged with it.
+TEST(RunnerMemory, ItsOwnPeakIsNotTheProgramsOne) {
+  std::vector<char> held(96 << 20);
+  std::fill(held.begin(), held.end(), 1);
+  ChildRun run;
+  run.argv = {"/bin/true"};
+  for (int k = 0; k < 50; ++k) {
+    const ChildExit exit = run_child(run);
+    ASSERT_EQ(exit.status, 0) << exit.errors;
+    EXPECT_LE(exit.peak_kilobytes, exit.borrowed_kilobytes) << "run " << k;
+  }
+  EXPECT_EQ(held[held.size() / 2], 1);
 }
 
 // What a failed run wrote on standard error comes to one printable line: the first line that

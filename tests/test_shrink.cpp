@@ -69,7 +69,9 @@ TEST_P(Shrink, ToAHandfulStillFailing) {
   std::vector<std::string> again = {"run"};
   again.insert(again.end(), row.check_limits.begin(), row.check_limits.end());
   again.insert(again.end(), {tests / "set", "--", built + "/planted_" + row.solution});
-  EXPECT_EQ(run_program(TESTSET_PATH, again, "/").status, 1);
+  const ProcessRun rerun = run_program(TESTSET_PATH, again, "/");
+  EXPECT_EQ(rerun.status, 1) << rerun.out << rerun.error << "shrink said:\n"
+                             << run.error << small.substr(0, 200);
 }
 
 // The faults that hang on the segment tree's layout (one child pushed, a tag assigned) need two

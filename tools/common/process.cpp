@@ -273,7 +273,6 @@ ChildExit run_child(const ChildRun &run) {
   std::vector<char *> argv;  // built here: the child of a process with threads may not allocate
   for (const std::string &word : run.argv) argv.push_back(const_cast<char *>(word.c_str()));
   argv.push_back(nullptr);
-  const long forked_kilobytes = peak_resident_kilobytes();
   const auto start = std::chrono::steady_clock::now();
   pid_t child;
   {
@@ -312,6 +311,9 @@ ChildExit run_child(const ChildRun &run) {
   while (wait4(child, &raw, 0, &usage) < 0 && errno == EINTR) {
   }
   if (listed != nullptr) *listed = 0;
+  // Read once the child has ended: the memory it borrowed until it exec'd is this process's,
+  // and so is whatever another thread of this process took meanwhile.
+  result.borrowed_kilobytes = peak_resident_kilobytes();
   forget_child(child);
   end_leftovers(child);
   {
@@ -327,7 +329,6 @@ ChildExit run_child(const ChildRun &run) {
   if (WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
   result.cpu_seconds = seconds(usage.ru_utime, usage.ru_stime);
   result.peak_kilobytes = usage.ru_maxrss;
-  result.forked_kilobytes = forked_kilobytes;
   if (failed_start.size() > sizeof(int)) {
     int error = 0;
     std::memcpy(&error, failed_start.data(), sizeof error);

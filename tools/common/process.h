@@ -34,10 +34,10 @@ struct ChildExit {
   std::string errors;       // what it wrote on standard error, up to 64 KiB
   double cpu_seconds = 0;   // user and system time of it and the children it waited for
   long peak_kilobytes = 0;  // the largest resident set of it or of a child it waited for
-  // This process's peak resident set when it started the child: the kernel counts the memory
-  // the child borrowed until it exec'd into its peak, so a peak no higher says only that the
-  // program itself stayed below it.
-  long forked_kilobytes = 0;
+  // This process's peak resident set once the child ended: the kernel counts the memory the
+  // child borrowed until it exec'd into its peak, so a peak no higher says only that the program
+  // itself stayed below it.
+  long borrowed_kilobytes = 0;
   double wall_seconds = 0;        // from its start to its end
   bool out_of_wall_time = false;  // ended by the wall-time limit
   bool out_of_cpu_time = false;   // ended by the watch on its CPU clock

@@ -29,7 +29,7 @@ void print_result(std::FILE *out, const TestResult &result) {
   const long peak = program_peak_kilobytes(result.run);
   std::fprintf(out, "%s: %s, %.2f s, %s%.1f MB", printable(result.test->name).c_str(),
                verdict_name(result.verdict), result.run.cpu_seconds, peak == 0 ? "under " : "",
-               megabytes(peak == 0 ? result.run.forked_kilobytes : peak));
+               megabytes(peak == 0 ? result.run.borrowed_kilobytes : peak));
   if (result.verdict != Verdict::ok && !result.detail.empty())
     std::fprintf(out, ", %s", result.detail.c_str());
   std::fputc('\n', out);
@@ -74,7 +74,7 @@ void print_json(std::FILE *out, const std::vector<TestResult> &results,
                  i == 0 ? "" : ",", json_string(result.test->name).c_str(),
                  verdict_name(result.verdict), result.run.status, result.run.signal,
                  result.run.cpu_seconds, result.run.wall_seconds,
-                 peak == 0 ? "null" : std::to_string(peak).c_str(), result.run.forked_kilobytes,
+                 peak == 0 ? "null" : std::to_string(peak).c_str(), result.run.borrowed_kilobytes,
                  json_string(result.detail).c_str());
   }
   std::fputs("],\"counts\":{", out);

@@ -57,7 +57,7 @@ ChildLimits child_limits(const RunLimits &limits) {
 }
 
 long program_peak_kilobytes(const ChildExit &run) {
-  return run.peak_kilobytes > run.forked_kilobytes ? run.peak_kilobytes : 0;
+  return run.peak_kilobytes > run.borrowed_kilobytes ? run.peak_kilobytes : 0;
 }
 
 std::optional<RunJudgement> run_verdict(const ChildExit &run, const RunLimits &limits,

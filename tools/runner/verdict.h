@@ -57,14 +57,14 @@ struct RunJudgement {
 // out), OLE (it was stopped writing past the limit, or failed after reaching it), MLE (its
 // static data alone are over the memory limit; its peak, stack included, reached the limit; or
 // it failed with an allocation's failure on standard error, or with its peak within 10% of the
-// limit), RE (any other failure). A peak no higher than the runner's own when it started the
-// program is not the program's. Nothing for a run that exited 0 within its limits: the checker
+// limit), RE (any other failure). A peak no higher than the runner's own by the end of the
+// run is not the program's. Nothing for a run that exited 0 within its limits: the checker
 // judges that one.
 std::optional<RunJudgement> run_verdict(const ChildExit &run, const RunLimits &limits,
                                         const RunFacts &facts);
 
 // The program's own peak resident set in kilobytes, or 0 when it stayed at or below the runner's
-// (ChildExit::forked_kilobytes), which is all the kernel then says of it.
+// (ChildExit::borrowed_kilobytes), which is all the kernel then says of it.
 long program_peak_kilobytes(const ChildExit &run);
 
 // The checker's exit status as a verdict: 0 OK, 1 WA, 2 PE, anything else FAIL.
