@@ -39,9 +39,10 @@ void expect_consistent(const std::string &root, const std::string &context) {
     EXPECT_EQ(check.status, 0) << context << ": " << check.out << check.error;
   }
   std::vector<std::string> named;
-  const JsonValue document = manifest(root);
-  for (const JsonValue &test : document["tests"].array())
-    named.insert(named.end(), {test["input"].string(), test["answer"].string()});
+  const Json document = manifest(root);
+  for (const Json &test : document.at("tests"))
+    named.insert(named.end(),
+                 {test.at("input").get<std::string>(), test.at("answer").get<std::string>()});
   EXPECT_EQ(listed, named) << context;
 }
 
@@ -56,11 +57,11 @@ TEST(TestsetFaults, MovedPlanLinesAreRefreshed) {
   EXPECT_EQ(again.error.find(" ok "), std::string::npos) << again.error;
   const int lines[] = {3, 5, 6, 7, 8};
   const auto check_lines = [&](const char *when) {
-    const JsonValue document = manifest(shop.directory / "out");
-    const std::vector<JsonValue> &tests = document["tests"].array();
+    const Json document = manifest(shop.directory / "out");
+    const Json &tests = document.at("tests");
     ASSERT_EQ(tests.size(), 5u) << when;
     for (std::size_t i = 0; i < tests.size(); ++i)
-      EXPECT_EQ(tests[i]["plan_line"].integer(), lines[i]) << when << " " << i;
+      EXPECT_EQ(tests[i].at("plan_line").get<std::int64_t>(), lines[i]) << when << " " << i;
   };
   check_lines("built");
   const ProcessRun verify = shop.run({"verify", "--plan=plan.txt", "out"});
