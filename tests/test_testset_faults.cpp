@@ -194,6 +194,37 @@ TEST(TestsetFaults, RecordsNamingOutsideFilesAreRefused) {
   expect_consistent(shop.directory / "out", "kattis");
 }
 
+// A manifest cut short, of garbage, or of another shape is refused by each command that reads it
+// in one line naming it, status 2; a record cut short is as if missing, and its test is built
+// again.
+TEST(TestsetFaults, CorruptManifestsAreRefusedInOneLine) {
+  const Workshop shop("gen --n=5 --seed=1\ngen --n=6 --seed=2\n");
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  const std::string whole = shop.directory.read("out/tests.json");
+  const std::string spoilt[] = {whole.substr(0, whole.size() / 2), std::string("\0\xff{[", 4),
+                                "{\"tests\":{\"01\":1}}", "{\"layout\":\"plain\",\"tests\":[3]}"};
+  for (const std::string &text : spoilt) {
+    shop.directory.write("out/tests.json", text);
+    for (const std::vector<std::string> &command :
+         std::vector<std::vector<std::string>>{{"verify", "out"},
+                                               {"run", "out", "--", "/bin/true"},
+                                               {"report", "out", "-o", "page.html"}}) {
+      const ProcessRun run = shop.run(command);
+      EXPECT_EQ(run.status, 2) << command[0] << ": " << text;
+      EXPECT_EQ(run.error.rfind("out/tests.json: cannot be read as a manifest: ", 0), 0u)
+          << run.error;
+      EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    }
+  }
+  const std::string record = shop.directory.read("out/.testset/02.json");
+  shop.directory.write("out/.testset/02.json", record.substr(0, record.size() / 2));
+  const ProcessRun again = shop.run({"build", "plan.txt", "out"});
+  EXPECT_EQ(again.status, 0) << again.error;
+  EXPECT_NE(again.error.find("02 gen --n=6 --seed=2 ... ok"), std::string::npos) << again.error;
+  EXPECT_NE(again.error.find("01 gen --n=5 --seed=1 ... up to date"), std::string::npos)
+      << again.error;
+}
+
 // verify names every file no test owns and fails; build says so too, and takes away what a
 // Kattis build wrote once the layout changes.
 TEST(TestsetFaults, StraysAreNamed) {

@@ -54,7 +54,7 @@ TEST(Sha256, AgreesWithSha256sumAcrossBlockBoundaries) {
 }
 
 TEST(Json, ReadsWhatTheToolsWrite) {
-  const std::string odd = "tab\there \"q\" \\ \xff byte \xc3\xa9 \x01";
+  const std::string odd = "tab\there \"q\" \\ \\n \xff byte \xc3\xa9 \x01\n";
   const std::string text =
       " {\"name\":\"01\",\"sample\":true,\"empty\":false,\"none\":null,\"n\":-9223372036854775808,"
       "\"mean\":1.66667e0,\"list\":[1,[],{}],\"odd\":" +
@@ -67,8 +67,10 @@ TEST(Json, ReadsWhatTheToolsWrite) {
   EXPECT_EQ(json_integer(value.at("n")), INT64_MIN);
   EXPECT_DOUBLE_EQ(value.at("mean").get<double>(), 1.66667);
   EXPECT_EQ(json_array(value.at("list")).size(), 3u);
-  // A byte that is no UTF-8 is written as its code point, and only that escape reads back as it.
-  EXPECT_EQ(json_string(odd), "\"tab\\there \\\"q\\\" \\\\ \\u00ff byte \xc3\xa9 \\u0001\"");
+  // A byte that is no UTF-8 is written as its code point, and only that escape reads back as it;
+  // a control byte is written as its code point too.
+  EXPECT_EQ(json_string(odd),
+            "\"tab\\u0009here \\\"q\\\" \\\\ \\\\n \\u00ff byte \xc3\xa9 \\u0001\\u000a\"");
   EXPECT_EQ(json_bytes(value.at("odd")), odd);
   EXPECT_EQ(json_bytes(parse_json("\"\\ud83d\\ude00\\u00e9\\n\"")), "\xf0\x9f\x98\x80\xe9\n");
   EXPECT_EQ(json_bytes(parse_json("\"\\\\u00ff \\\\\\u00FF\"")), "\\u00ff \\\xff");
@@ -101,6 +103,7 @@ TEST(Json, RefusesBrokenDocumentsAndWrongKinds) {
       EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
     }
   }
+  EXPECT_THROW(parse_json(std::string("{}\0{", 4)), JsonError);
   EXPECT_THROW(parse_json(std::string(100, '[') + std::string(100, ']')), JsonError);
   EXPECT_NO_THROW(parse_json(std::string(64, '[') + std::string(64, ']')));
   const Json value = parse_json("{\"s\":\"x\",\"f\":1.5}");

@@ -41,21 +41,22 @@ int marked_byte(const std::string &text, std::size_t i) {
   return 0x80 | (third & 1) << 6 | (static_cast<unsigned char>(text[i + 3]) & 0x3f);
 }
 
-// Every marker in `text` as what `put` makes of its byte.
-template <class Put>
-std::string unmarked(const std::string &text, Put &&put) {
+// `text` with every marker as the byte it stands for.
+std::string unmarked(const std::string &text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int byte = marked_byte(text, i);
-    if (byte < 0) {
-      out += text[i];
-      continue;
-    }
-    put(out, static_cast<unsigned char>(byte));
-    i += 3;
+    out += byte < 0 ? text[i] : static_cast<char>(byte);
+    if (byte >= 0) i += 3;
   }
   return out;
+}
+
+void append_escape(std::string &out, unsigned char code) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+  out += escaped;
 }
 
 bool is_hex(char c) {
@@ -102,12 +103,32 @@ std::string json_string(const std::string &bytes) {
   return json_text(Json(marked));
 }
 
+// nlohmann/json writes a marker as its UTF-8 and a tab as "\t"; both become "\u00XX", as the
+// tools wrote them before, so that a manifest written again is the same bytes. In its text a
+// backslash only ever starts an escape.
 std::string json_text(const Json &value) {
-  return unmarked(value.dump(), [](std::string &out, unsigned char byte) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-    out += escaped;
-  });
+  const std::string text = value.dump();
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int byte = marked_byte(text, i);
+    if (byte >= 0) {
+      append_escape(out, static_cast<unsigned char>(byte));
+      i += 3;
+      continue;
+    }
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    const char escaped = text[++i];
+    const std::size_t shortcut = std::string("btnfr").find(escaped);
+    if (shortcut == std::string::npos)
+      out.append({'\\', escaped});
+    else
+      append_escape(out, static_cast<unsigned char>("\b\t\n\f\r"[shortcut]));
+  }
+  return out;
 }
 
 Json parse_json(const std::string &text) {
@@ -117,14 +138,16 @@ Json parse_json(const std::string &text) {
       throw JsonError("nested more than " + std::to_string(deepest) + " levels deep");
     return true;
   };
+  // nlohmann/json takes a NUL for the end of the text, and would read no further.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) throw JsonError("a NUL byte at byte " + std::to_string(nul));
   return reading_json([&] { return Json::parse(marking_escapes(text), shallow); });
 }
 
 std::string json_bytes(const Json &value) {
   if (!value.is_string())
     throw JsonError(std::string("expected a string, found ") + value.type_name());
-  return unmarked(value.get_ref<const std::string &>(),
-                  [](std::string &out, unsigned char byte) { out += static_cast<char>(byte); });
+  return unmarked(value.get_ref<const std::string &>());
 }
 
 std::int64_t json_integer(const Json &value) {
