@@ -23,7 +23,8 @@ struct JsonError : std::runtime_error {
 
 // `bytes` as a quoted JSON string.
 std::string json_string(const std::string &bytes);
-// `value` as compact JSON text, its strings as json_string writes them.
+// `value` as compact JSON text, its strings as json_string writes them; its strings are UTF-8, as
+// parse_json and json_string make them.
 std::string json_text(const Json &value);
 
 // The one value `text` holds, at most 64 levels deep, with nothing but white space around it;
