@@ -15,13 +15,14 @@ prefix ?= $(PREFIX)
 # CMake's own makes would otherwise say each time they enter and leave a directory.
 MAKEFLAGS += --no-print-directory
 
-# The Debian packages each target needs: the tools need a compiler, libcrypto (SHA-256) and
-# yaml-cpp (a problem folder's problem.yaml); installed, zip (testset pack); man pages need
-# help2man, the package dpkg-shlibdeps and file, the tests all of those (one of them
-# installs and packages the build), GoogleTest, Google Benchmark, GNU parallel and Graphviz, and
-# lintian and Chromium (the report's browser tests) where they can be had; fuzzing needs clang,
-# the format check clang-format. setup/require looks for what each provides.
-BUILD_PACKAGES := cmake make g++ libssl-dev libyaml-cpp-dev
+# The Debian packages each target needs: the tools need a compiler, libcrypto (SHA-256),
+# nlohmann/json (the JSON they read and write) and yaml-cpp (a problem folder's problem.yaml);
+# installed, zip (testset pack); man pages need help2man, the package dpkg-shlibdeps and file,
+# the tests all of those (one of them installs and packages the build), GoogleTest, Google
+# Benchmark, GNU parallel and Graphviz, and lintian and Chromium (the report's browser tests)
+# where they can be had; fuzzing needs clang, the format check clang-format. setup/require looks
+# for what each provides.
+BUILD_PACKAGES := cmake make g++ libssl-dev nlohmann-json3-dev libyaml-cpp-dev
 INSTALL_PACKAGES := $(BUILD_PACKAGES) help2man zip
 PACKAGE_PACKAGES := $(INSTALL_PACKAGES) dpkg-dev file
 TEST_PACKAGES := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev parallel graphviz unzip \

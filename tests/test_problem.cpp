@@ -13,7 +13,7 @@
 
 #include "tests/support.h"
 #include "tests/testset_workshop.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ TEST(ProblemFolder, InitWritesTheDefaultsAndEverySubcommandTakesTheFolder) {
   shop.edit("time_limit: 2 ", "time_limit: 1.5 ");
   const ProcessRun run = shop.run({"run", "--json", "p", "--", planted + "/planted_correct"});
   ASSERT_EQ(run.status, 0) << run.error;
-  const JsonValue report = JsonValue::parse(run.out);
-  EXPECT_EQ(report["time_limit"].number(), 1.5);
-  EXPECT_EQ(report["stdio"].boolean(), false);
+  const Json report = parse_json(run.out);
+  EXPECT_EQ(report.at("time_limit").get<double>(), 1.5);
+  EXPECT_EQ(report.at("stdio").get<bool>(), false);
 }
 
 TEST(ProblemFolder, BoundsComeFromTheFileAndACommandLineThatDiffersIsRefused) {
@@ -159,12 +159,13 @@ TEST(ProblemFolder, RunLinesCompileOnceGiveEachRepeatItsSeedAndRebuildOnAChange)
   shop.directory.write("p/gen.cpp", path_generator);
   const ProcessRun first = shop.run({"build", "p"});
   ASSERT_EQ(first.status, 0) << first.error;
-  const JsonValue tests = manifest(shop.directory / "p/tests")["tests"];
-  const std::string one = tests.array()[0]["source"].string(),
-                    two = tests.array()[1]["source"].string();
+  const Json tests = manifest(shop.directory / "p/tests").at("tests");
+  const std::string one = tests[0].at("source").get<std::string>(),
+                    two = tests[1].at("source").get<std::string>();
   EXPECT_EQ(one.compare(0, 13, "run gen.cpp 8"), 0) << one;
   EXPECT_NE(one, two);  // repeated lines, seeds of their own
-  EXPECT_NE(tests.array()[0]["input_sha256"].string(), tests.array()[1]["input_sha256"].string());
+  EXPECT_NE(tests[0].at("input_sha256").get<std::string>(),
+            tests[1].at("input_sha256").get<std::string>());
   // The same plan gives the same seeds, and nothing is made again.
   const ProcessRun again = shop.run({"build", "p"});
   EXPECT_EQ(again.error.find(" ... ok"), std::string::npos) << again.error;
@@ -173,7 +174,7 @@ TEST(ProblemFolder, RunLinesCompileOnceGiveEachRepeatItsSeedAndRebuildOnAChange)
   // A duplicate is named and marked; --no-duplicates fails the build.
   EXPECT_NE(first.error.find("line 4 (test 04): the same input as test 03"), std::string::npos)
       << first.error;
-  EXPECT_EQ(tests.array()[3]["duplicate_of"].string(), "03");
+  EXPECT_EQ(tests[3].at("duplicate_of").get<std::string>(), "03");
   EXPECT_EQ(shop.run({"build", "--no-duplicates", "p"}).status, 1);
   const std::string header = first.out.substr(0, first.out.find('\n'));
   EXPECT_LE(header.find(" source"), 100u) << header;  // every column before the source fits
@@ -239,18 +240,18 @@ TEST(ProblemFolder, RunJudgesEverySubmissionAgainstItsFolder) {
   const ProcessRun json = shop.run({"run", "--json", "p"});
   EXPECT_EQ(json.status, 1);
   EXPECT_EQ(json.out, shop.directory.read("p/run.json"));
-  const JsonValue report = JsonValue::parse(json.out);
+  const Json report = parse_json(json.out);
   std::map<std::string, bool> held;
-  for (const JsonValue &submission : report["submissions"].array())
-    held[submission["name"].string()] = submission["held"].boolean();
+  for (const Json &submission : report.at("submissions"))
+    held[submission.at("name").get<std::string>()] = submission.at("held").get<bool>();
   const std::map<std::string, bool> expected = {{"accepted/model", true},
                                                 {"wrong_answer/short.py", true},
                                                 {"time_limit_exceeded/fast", false},
                                                 {"time_limit_exceeded/loop", true},
                                                 {"run_time_error/crash.py", true}};
   EXPECT_EQ(held, expected);
-  EXPECT_GE(report["suggested_time_limit"].number(), 0.1);
-  EXPECT_EQ(report["would_pass_suggested"].array().size(), 1u);
+  EXPECT_GE(report.at("suggested_time_limit").get<double>(), 0.1);
+  EXPECT_EQ(report.at("would_pass_suggested").size(), 1u);
 
   // report PROBLEM shows the folder's tests and the run it keeps.
   const ProcessRun page = shop.run({"report", "p", "-o", "page.html"});

@@ -14,7 +14,7 @@
 
 #include "tests/support.h"
 #include "tools/common/checked_file.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -126,19 +126,20 @@ TEST_F(ReportBrowser, ShowsEveryTestSubmissionAndPoint) {
   ASSERT_EQ(dom.status, 0) << dom.error;
   EXPECT_EQ(console_errors(dom.error), "");
 
-  const JsonValue results = JsonValue::parse(read_whole_file(REPORT_FIXTURES "/run.json"));
-  const JsonValue manifest = JsonValue::parse(directory.read("tests/tests.json"));
+  const Json results = parse_json(read_whole_file(REPORT_FIXTURES "/run.json"));
+  const Json manifest = parse_json(directory.read("tests/tests.json"));
   std::size_t tests = 0, cells = 0;
-  for (const JsonValue &test : manifest["tests"].array()) {
+  for (const Json &test : manifest.at("tests")) {
     ++tests;
-    EXPECT_NE(dom.out.find("<tr data-test=\"" + test["name"].string() + "\""), std::string::npos)
-        << test["name"].string();
-  }
-  for (const JsonValue &submission : results["submissions"].array()) {
-    cells += submission["runs"].array().size();
-    EXPECT_NE(dom.out.find("data-submission=\"" + submission["name"].string() + "\""),
+    EXPECT_NE(dom.out.find("<tr data-test=\"" + test.at("name").get<std::string>() + "\""),
               std::string::npos)
-        << submission["name"].string();
+        << test.at("name").get<std::string>();
+  }
+  for (const Json &submission : results.at("submissions")) {
+    cells += submission.at("runs").size();
+    EXPECT_NE(dom.out.find("data-submission=\"" + submission.at("name").get<std::string>() + "\""),
+              std::string::npos)
+        << submission.at("name").get<std::string>();
   }
   ASSERT_EQ(tests, 6u);
 

@@ -71,8 +71,9 @@ TestRecord record(const std::string &name, const std::string &digest, std::int64
   r.input_sha256 = digest;
   r.n = r.m = r.t = n;
   r.source = "gen --n=" + std::to_string(n);
-  r.summary = JsonValue::parse("{\"tree_height\":3,\"segments\":{\"mean\":1.5,\"largest\":" +
-                               std::to_string(n) + "},\"bounds\":[{\"reached\":true},{}]}");
+  r.summary =
+      parse_json("{\"tree_height\":3,\"segments\":{\"mean\":1.5,\"largest\":" + std::to_string(n) +
+                 "},\"bounds\":[{\"reached\":true},{}]}");
   return r;
 }
 

@@ -20,7 +20,7 @@
 
 #include "tests/support.h"
 #include "tests/testset_workshop.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 #include "tools/common/sha256.h"
 
 namespace {
@@ -52,10 +52,10 @@ TEST_P(EveryLayout, BuildsEveryKindOfLine) {
   for (const auto &[name, bytes] : files) names.push_back(name);
   EXPECT_EQ(names, expected);
 
-  const JsonValue document = manifest(root);
-  EXPECT_EQ(document["version"].string(), PROJECT_VERSION);
-  EXPECT_EQ(document["layout"].string(), c.layout);
-  const std::vector<JsonValue> &tests = document["tests"].array();
+  const Json document = manifest(root);
+  EXPECT_EQ(document.at("version").get<std::string>(), PROJECT_VERSION);
+  EXPECT_EQ(document.at("layout").get<std::string>(), c.layout);
+  const Json &tests = document.at("tests");
   ASSERT_EQ(tests.size(), 5u);
   const int lines[] = {2, 4, 5, 6, 7};
   const bool samples[] = {true, true, false, false, true};
@@ -63,19 +63,19 @@ TEST_P(EveryLayout, BuildsEveryKindOfLine) {
                            "gen --n=40 --ties --seed=5", "gen --shape=chains --n 300 --t 300",
                            "file 'hand made/worked.in'"};
   for (std::size_t i = 0; i < tests.size(); ++i) {
-    const JsonValue &test = tests[i];
-    EXPECT_EQ(test["name"].string(), "0" + std::to_string(i + 1));
-    EXPECT_EQ(test["input"].string(), c.inputs[i]);
-    EXPECT_EQ(test["answer"].string(), c.answers[i]);
-    EXPECT_EQ(test["plan_line"].integer(), lines[i]);
-    EXPECT_EQ(test["sample"].boolean(), samples[i]);
-    EXPECT_EQ(test["source"].string(), sources[i]);
+    const Json &test = tests[i];
+    EXPECT_EQ(test.at("name").get<std::string>(), "0" + std::to_string(i + 1));
+    EXPECT_EQ(test.at("input").get<std::string>(), c.inputs[i]);
+    EXPECT_EQ(test.at("answer").get<std::string>(), c.answers[i]);
+    EXPECT_EQ(test.at("plan_line").get<std::int64_t>(), lines[i]);
+    EXPECT_EQ(test.at("sample").get<bool>(), samples[i]);
+    EXPECT_EQ(test.at("source").get<std::string>(), sources[i]);
     // The answer is the solver's own bytes for the input, and the summary is the validator's.
     const std::string input = files[c.inputs[i]];
     EXPECT_EQ(files[c.answers[i]], solve_in_process(input)) << i;
-    EXPECT_EQ(test["n"].integer(), test["summary"]["n"].integer());
-    EXPECT_GE(test["summary"]["tree_height"].integer(), 1);
-    EXPECT_GE(test["solve_seconds"].number(), 0);
+    EXPECT_EQ(test.at("n").get<std::int64_t>(), test.at("summary").at("n").get<std::int64_t>());
+    EXPECT_GE(test.at("summary").at("tree_height").get<std::int64_t>(), 1);
+    EXPECT_GE(test.at("solve_seconds").get<double>(), 0);
   }
   EXPECT_EQ(files[c.inputs[0]], worked);
   EXPECT_EQ(files[c.inputs[1]], generate("--n=5 --t=3 --seed=2"));
@@ -336,7 +336,7 @@ TEST(Testset, FailedBuildLeavesWholeTestsAndResumes) {
       << run.error;
   EXPECT_EQ(files_below(root).size(), 6u);
   expect_sums_check(root, 2);
-  EXPECT_EQ(manifest(root)["tests"].array().size(), 2u);
+  EXPECT_EQ(manifest(root).at("tests").size(), 2u);
   EXPECT_TRUE(fs::is_empty(root + "/.testset/work"));
 
   const auto before = stamps(root);
@@ -497,13 +497,13 @@ TEST(Testset, CommandsThroughParallelMatchBuild) {
     if (name == "tests.json") continue;  // the solve times differ
     EXPECT_EQ(spread[name], bytes) << name;
   }
-  const JsonValue our_manifest = manifest(shop.directory / "built"),
-                  their_manifest = manifest(shop.directory / "spread out");
-  const auto &ours = our_manifest["tests"].array(), &theirs = their_manifest["tests"].array();
+  const Json our_manifest = manifest(shop.directory / "built"),
+             their_manifest = manifest(shop.directory / "spread out");
+  const auto &ours = our_manifest.at("tests"), &theirs = their_manifest.at("tests");
   ASSERT_EQ(ours.size(), theirs.size());
   for (std::size_t i = 0; i < ours.size(); ++i)
     for (const char *field : {"input", "answer", "input_sha256", "answer_sha256", "source"})
-      EXPECT_EQ(ours[i][field].text(), theirs[i][field].text()) << i << field;
+      EXPECT_EQ(ours[i].at(field), theirs[i].at(field)) << i << field;
 
   // A record whose files were spoilt is left out of the manifest, and said so.
   std::ofstream(shop.directory / "spread out/data/secret/03.ans") << "0\n0";
@@ -513,7 +513,7 @@ TEST(Testset, CommandsThroughParallelMatchBuild) {
       spoilt.error.find("testset: test 03 left out: data/secret/03.ans is missing or differs"),
       std::string::npos)
       << spoilt.error;
-  EXPECT_EQ(manifest(shop.directory / "spread out")["tests"].array().size(), 4u);
+  EXPECT_EQ(manifest(shop.directory / "spread out").at("tests").size(), 4u);
   expect_sums_check(shop.directory / "spread out", 4);
 }
 

@@ -39,9 +39,10 @@ void expect_consistent(const std::string &root, const std::string &context) {
     EXPECT_EQ(check.status, 0) << context << ": " << check.out << check.error;
   }
   std::vector<std::string> named;
-  const JsonValue document = manifest(root);
-  for (const JsonValue &test : document["tests"].array())
-    named.insert(named.end(), {test["input"].string(), test["answer"].string()});
+  const Json document = manifest(root);
+  for (const Json &test : document.at("tests"))
+    named.insert(named.end(),
+                 {test.at("input").get<std::string>(), test.at("answer").get<std::string>()});
   EXPECT_EQ(listed, named) << context;
 }
 
@@ -56,11 +57,11 @@ TEST(TestsetFaults, MovedPlanLinesAreRefreshed) {
   EXPECT_EQ(again.error.find(" ok "), std::string::npos) << again.error;
   const int lines[] = {3, 5, 6, 7, 8};
   const auto check_lines = [&](const char *when) {
-    const JsonValue document = manifest(shop.directory / "out");
-    const std::vector<JsonValue> &tests = document["tests"].array();
+    const Json document = manifest(shop.directory / "out");
+    const Json &tests = document.at("tests");
     ASSERT_EQ(tests.size(), 5u) << when;
     for (std::size_t i = 0; i < tests.size(); ++i)
-      EXPECT_EQ(tests[i]["plan_line"].integer(), lines[i]) << when << " " << i;
+      EXPECT_EQ(tests[i].at("plan_line").get<std::int64_t>(), lines[i]) << when << " " << i;
   };
   check_lines("built");
   const ProcessRun verify = shop.run({"verify", "--plan=plan.txt", "out"});
@@ -191,6 +192,37 @@ TEST(TestsetFaults, RecordsNamingOutsideFilesAreRefused) {
   ASSERT_EQ(shop.run({"build", "--layout=kattis", "plan.txt", "out"}).status, 0);
   EXPECT_EQ(shop.directory.read("victim/keep.txt"), "mine");
   expect_consistent(shop.directory / "out", "kattis");
+}
+
+// A manifest cut short, of garbage, or of another shape is refused by each command that reads it
+// in one line naming it, status 2; a record cut short is as if missing, and its test is built
+// again.
+TEST(TestsetFaults, CorruptManifestsAreRefusedInOneLine) {
+  const Workshop shop("gen --n=5 --seed=1\ngen --n=6 --seed=2\n");
+  ASSERT_EQ(shop.run({"build", "plan.txt", "out"}).status, 0);
+  const std::string whole = shop.directory.read("out/tests.json");
+  const std::string spoilt[] = {whole.substr(0, whole.size() / 2), std::string("\0\xff{[", 4),
+                                "{\"tests\":{\"01\":1}}", "{\"layout\":\"plain\",\"tests\":[3]}"};
+  for (const std::string &text : spoilt) {
+    shop.directory.write("out/tests.json", text);
+    for (const std::vector<std::string> &command :
+         std::vector<std::vector<std::string>>{{"verify", "out"},
+                                               {"run", "out", "--", "/bin/true"},
+                                               {"report", "out", "-o", "page.html"}}) {
+      const ProcessRun run = shop.run(command);
+      EXPECT_EQ(run.status, 2) << command[0] << ": " << text;
+      EXPECT_EQ(run.error.rfind("out/tests.json: cannot be read as a manifest: ", 0), 0u)
+          << run.error;
+      EXPECT_EQ(std::count(run.error.begin(), run.error.end(), '\n'), 1) << run.error;
+    }
+  }
+  const std::string record = shop.directory.read("out/.testset/02.json");
+  shop.directory.write("out/.testset/02.json", record.substr(0, record.size() / 2));
+  const ProcessRun again = shop.run({"build", "plan.txt", "out"});
+  EXPECT_EQ(again.status, 0) << again.error;
+  EXPECT_NE(again.error.find("02 gen --n=6 --seed=2 ... ok"), std::string::npos) << again.error;
+  EXPECT_NE(again.error.find("01 gen --n=5 --seed=1 ... up to date"), std::string::npos)
+      << again.error;
 }
 
 // verify names every file no test owns and fails; build says so too, and takes away what a

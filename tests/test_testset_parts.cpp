@@ -14,7 +14,7 @@
 #include "io/fail.h"
 #include "tests/support.h"
 #include "tools/common/checked_file.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 #include "tools/common/sha256.h"
 #include "tools/common/validator_report.h"
 #include "tools/common/words.h"
@@ -54,60 +54,73 @@ TEST(Sha256, AgreesWithSha256sumAcrossBlockBoundaries) {
 }
 
 TEST(Json, ReadsWhatTheToolsWrite) {
+  const std::string odd = "tab\there \"q\" \\ \\n \xff byte \xc3\xa9 \x01\n";
   const std::string text =
       " {\"name\":\"01\",\"sample\":true,\"empty\":false,\"none\":null,\"n\":-9223372036854775808,"
       "\"mean\":1.66667e0,\"list\":[1,[],{}],\"odd\":" +
-      json_string("tab\there \"q\" \\ \xff byte \xc3\xa9") + "}\n";
-  const JsonValue value = JsonValue::parse(text);
-  EXPECT_EQ(value["name"].string(), "01");
-  EXPECT_TRUE(value["sample"].boolean());
-  EXPECT_FALSE(value["empty"].boolean());
-  EXPECT_TRUE(value["none"].is_null());
-  EXPECT_EQ(value["n"].integer(), INT64_MIN);
-  EXPECT_DOUBLE_EQ(value["mean"].number(), 1.66667);
-  EXPECT_EQ(value["list"].array().size(), 3u);
-  EXPECT_EQ(value["odd"].string(), "tab\there \"q\" \\ \xff byte \xc3\xa9");
-  EXPECT_EQ(value.find("missing"), nullptr);
-  EXPECT_EQ(value["n"].find("n"), nullptr);
-  // Written again, it is the same document without the blanks; numbers keep their text.
-  EXPECT_EQ(JsonValue::parse(value.text()).text(), value.text());
-  EXPECT_NE(value.text().find("\"mean\":1.66667e0"), std::string::npos);
-  EXPECT_EQ(JsonValue::parse("\"\\ud83d\\ude00\\u00e9\\n\"").string(), "\xf0\x9f\x98\x80\xe9\n");
+      json_string(odd) + "}\n";
+  const Json value = parse_json(text);
+  EXPECT_EQ(json_bytes(value.at("name")), "01");
+  EXPECT_TRUE(value.at("sample").get<bool>());
+  EXPECT_FALSE(value.at("empty").get<bool>());
+  EXPECT_TRUE(value.at("none").is_null());
+  EXPECT_EQ(json_integer(value.at("n")), INT64_MIN);
+  EXPECT_DOUBLE_EQ(value.at("mean").get<double>(), 1.66667);
+  EXPECT_EQ(json_array(value.at("list")).size(), 3u);
+  // A byte that is no UTF-8 is written as its code point, and only that escape reads back as it;
+  // a control byte is written as its code point too.
+  EXPECT_EQ(json_string(odd),
+            "\"tab\\u0009here \\\"q\\\" \\\\ \\\\n \\u00ff byte \xc3\xa9 \\u0001\\u000a\"");
+  EXPECT_EQ(json_bytes(value.at("odd")), odd);
+  EXPECT_EQ(json_bytes(parse_json("\"\\ud83d\\ude00\\u00e9\\n\"")), "\xf0\x9f\x98\x80\xe9\n");
+  EXPECT_EQ(json_bytes(parse_json("\"\\\\u00ff \\\\\\u00FF\"")), "\\u00ff \\\xff");
+  // Written again, it is the same document without the blanks; the members keep their order, and
+  // a mean as the validator writes it keeps its text.
+  EXPECT_EQ(json_text(parse_json(json_text(value))), json_text(value));
+  EXPECT_EQ(json_text(value).rfind("{\"name\":\"01\",\"sample\":true,", 0), 0u);
+  const std::string summary = "{\"t\":7,\"mean\":1.66667,\"largest\":0.5,\"odd\":\"\\u00ff\"}";
+  EXPECT_EQ(json_text(parse_json(summary)), summary);
 }
 
 TEST(Json, RefusesBrokenDocumentsAndWrongKinds) {
   const struct {
-    const char *text, *error;
+    const char *text, *where;
   } cases[] = {
-      {"", "at byte 0: expected a value, found the end"},
-      {"{\"a\":1", "at byte 6: expected '}'"},
-      {"{\"a\" 1}", "at byte 5: expected ':'"},
-      {"{a:1}", "at byte 1: expected a member name"},
-      {"[1,]", "at byte 3: expected a digit"},
-      {"01", "at byte 1: expected the end of the document"},
-      {"1.", "at byte 2: expected a digit"},
-      {"\"abc", "at byte 4: a string does not end"},
-      {"\"a\nb\"", "at byte 3: a control byte inside a string"},
-      {"\"\\x\"", "at byte 3: unknown escape '\\x'"},
-      {"tru", "at byte 0: expected a digit"},
-      {"[] []", "at byte 3: expected the end of the document"},
+      {"", "column 1"},         {"{\"a\":1", "column 7"},     {"{\"a\" 1}", "column 6"},
+      {"{a:1}", "column 2"},    {"[1,]", "column 4"},         {"01", "column 2"},
+      {"1.", "column 3"},       {"\"abc", "column 5"},        {"\"a\nb\"", "line 2, column 0"},
+      {"\"\\x\"", "column 3"},  {"tru", "column 4"},          {"[] []", "column 4"},
+      {"\"\xff\"", "column 2"}, {"{\"big\":1e400}", "1e400"},
   };
   for (const auto &c : cases) {
     try {
-      JsonValue::parse(c.text);
+      parse_json(c.text);
       ADD_FAILURE() << c.text << " was read";
     } catch (const JsonError &error) {
-      EXPECT_EQ(std::string(error.what()), c.error) << c.text;
+      const std::string what = error.what();
+      EXPECT_NE(what.find(c.where), std::string::npos) << c.text << ": " << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+      EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
     }
   }
-  EXPECT_THROW(JsonValue::parse(std::string(100, '[') + std::string(100, ']')), JsonError);
-  const JsonValue value = JsonValue::parse("{\"s\":\"x\",\"big\":1e400,\"f\":1.5}");
-  EXPECT_THROW(value["s"].integer(), JsonError);
-  EXPECT_THROW(value["f"].integer(), JsonError);
-  EXPECT_THROW(value["s"].array(), JsonError);
-  EXPECT_THROW(value["missing"], JsonError);
-  EXPECT_THROW(value.string(), JsonError);
-  EXPECT_THROW(JsonValue::parse("9223372036854775808").integer(), JsonError);
+  EXPECT_THROW(parse_json(std::string("{}\0{", 4)), JsonError);
+  EXPECT_THROW(parse_json(std::string(100, '[') + std::string(100, ']')), JsonError);
+  EXPECT_NO_THROW(parse_json(std::string(64, '[') + std::string(64, ']')));
+  const Json value = parse_json("{\"s\":\"x\",\"f\":1.5}");
+  EXPECT_THROW(json_integer(value.at("s")), JsonError);
+  EXPECT_THROW(json_integer(value.at("f")), JsonError);
+  EXPECT_THROW(json_array(value.at("s")), JsonError);
+  EXPECT_THROW(json_bytes(value), JsonError);
+  EXPECT_THROW(json_integer(parse_json("9223372036854775808")), JsonError);
+  for (const auto &wrong : std::vector<std::function<void()>>{
+           [&] { value.at("missing"); }, [&] { value.at("s").get<double>(); }}) {
+    try {
+      reading_json(wrong);
+      ADD_FAILURE() << "no complaint";
+    } catch (const JsonError &error) {
+      EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos);
+    }
+  }
 }
 
 TEST(ShellWords, SplitsAndQuotesAsAShellWould) {
@@ -238,7 +251,7 @@ TEST(ValidatorReport, ReadsTheVerdictWarningsAndSummary) {
     EXPECT_EQ(report.error, c.error) << c.name;
     EXPECT_EQ(report.warnings.empty() ? "" : report.warnings[0].kind, c.warning) << c.name;
     if (c.valid) {
-      EXPECT_EQ(report.summary["n"].integer(), c.n) << c.name;
+      EXPECT_EQ(json_integer(report.summary.at("n")), c.n) << c.name;
     }
   }
   const auto refused = refusal_of(

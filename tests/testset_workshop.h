@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/support.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -73,9 +73,9 @@ inline std::map<std::string, std::pair<ino_t, long>> stamps(const std::string &r
   return found;
 }
 
-inline JsonValue manifest(const std::string &root) {
+inline Json manifest(const std::string &root) {
   std::ifstream file(root + "/tests.json", std::ios::binary);
-  return JsonValue::parse(std::string(std::istreambuf_iterator<char>(file), {}));
+  return parse_json(std::string(std::istreambuf_iterator<char>(file), {}));
 }
 
 inline void expect_sums_check(const std::string &root, std::size_t tests) {

@@ -21,18 +21,21 @@ ValidatorReport validate_input(const std::string &validator,
   ValidatorReport report;
   const std::string who = run.argv[0].substr(run.argv[0].rfind('/') + 1);
   try {
-    const JsonValue document = JsonValue::parse(read_whole_file(report_path));
-    report.valid = document["verdict"].string() == "valid";
-    if (report.valid != (exit.status == 0)) throw JsonError("the verdict and the status differ");
-    if (!report.valid) {
-      report.error = document["error"].string();
-      const std::string lead = "standard input: ";
-      if (report.error.compare(0, lead.size(), lead) == 0) report.error.erase(0, lead.size());
-      return report;
-    }
-    for (const JsonValue &warning : document["warnings"].array())
-      report.warnings.push_back({warning["kind"].string(), warning["message"].string()});
-    report.summary = document["summary"];
+    reading_json([&] {
+      const Json document = parse_json(read_whole_file(report_path));
+      report.valid = json_bytes(document.at("verdict")) == "valid";
+      if (report.valid != (exit.status == 0)) throw JsonError("the verdict and the status differ");
+      if (!report.valid) {
+        report.error = json_bytes(document.at("error"));
+        const std::string lead = "standard input: ";
+        if (report.error.compare(0, lead.size(), lead) == 0) report.error.erase(0, lead.size());
+        return;
+      }
+      for (const Json &warning : json_array(document.at("warnings")))
+        report.warnings.push_back(
+            {json_bytes(warning.at("kind")), json_bytes(warning.at("message"))});
+      report.summary = document.at("summary");
+    });
   } catch (const JsonError &error) {
     throw Refusal(exit_file_error, who + ": its report cannot be read: " + error.what());
   }

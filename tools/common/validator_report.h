@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 struct ValidatorWarning {
   std::string kind;     // "tree-not-unique", ...
@@ -16,7 +16,7 @@ struct ValidatorReport {
   bool valid = false;
   std::string error;  // why the input is invalid: "line 1, column 1: ...", without a file name
   std::vector<ValidatorWarning> warnings;  // of a valid input
-  JsonValue summary;                       // of a valid input, as the validator gave it
+  Json summary;                            // of a valid input, as the validator gave it
 };
 
 // Runs `validator --json OPTIONS... -` with `input` on standard input, its report written to

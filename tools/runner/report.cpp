@@ -4,7 +4,7 @@
 #include <array>
 
 #include "io/fail.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 namespace {
 

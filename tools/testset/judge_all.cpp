@@ -8,7 +8,7 @@
 
 #include "io/fail.h"
 #include "tools/common/checked_file.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 #include "tools/runner/run_solution.h"
 #include "tools/testset/run.h"
 

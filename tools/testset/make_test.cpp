@@ -63,9 +63,11 @@ void take_report(const ValidatorReport &report, const AllowedWarnings &allowed,
   }
   record.warnings = drawn.text();
   record.summary = report.summary;
-  record.n = record.summary["n"].integer();
-  record.m = record.summary["m"].integer();
-  record.t = record.summary["t"].integer();
+  reading_json([&] {
+    record.n = json_integer(record.summary.at("n"));
+    record.m = json_integer(record.summary.at("m"));
+    record.t = json_integer(record.summary.at("t"));
+  });
 }
 
 void make_files(const PlannedTest &test, const BuildSettings &settings, TestRecord &record,
@@ -134,7 +136,7 @@ TestOutcome make_test(const PlannedTest &test, const BuildSettings &settings) {
     const std::string record_file = record_path(settings.folder, test.name);
     if (!settings.force && exists(record_file)) {
       try {
-        TestRecord old = read_record(JsonValue::parse(read_whole_file(record_file)));
+        TestRecord old = read_record(parse_json(read_whole_file(record_file)));
         if (still_there(old, record, settings.folder)) {
           refresh_plan_line(settings.folder, old, test.line);
           outcome.kind = TestOutcome::up_to_date;

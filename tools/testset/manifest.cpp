@@ -52,9 +52,9 @@ namespace {
                 folder + "/tests.json: cannot be read as a manifest: " + error.what());
 }
 
-JsonValue manifest_document(const std::string &folder) {
+Json manifest_document(const std::string &folder) {
   try {
-    return JsonValue::parse(read_whole_file(folder + "/tests.json"));
+    return parse_json(read_whole_file(folder + "/tests.json"));
   } catch (const JsonError &error) {
     refuse_manifest(folder, error);
   }
@@ -63,10 +63,13 @@ JsonValue manifest_document(const std::string &folder) {
 }  // namespace
 
 std::vector<TestRecord> read_manifest(const std::string &folder) {
-  const JsonValue manifest = manifest_document(folder);
+  const Json manifest = manifest_document(folder);
   std::vector<TestRecord> records;
   try {
-    for (const JsonValue &entry : manifest["tests"].array()) records.push_back(read_record(entry));
+    reading_json([&] {
+      for (const Json &entry : json_array(manifest.at("tests")))
+        records.push_back(read_record(entry));
+    });
   } catch (const JsonError &error) {
     refuse_manifest(folder, error);
   }
@@ -75,7 +78,7 @@ std::vector<TestRecord> read_manifest(const std::string &folder) {
 
 std::string read_manifest_layout(const std::string &folder) {
   try {
-    return manifest_document(folder)["layout"].string();
+    return reading_json([&] { return json_bytes(manifest_document(folder).at("layout")); });
   } catch (const JsonError &error) {
     refuse_manifest(folder, error);
   }
@@ -85,13 +88,13 @@ namespace {
 
 // A figure of the summary, or "-" when the validator did not give it. A mean has two decimals
 // while it is small enough for its column.
-std::string figure(const JsonValue &summary, const char *group, const char *name) {
-  const JsonValue *value = summary.find(group);
-  if (value != nullptr && name != nullptr) value = value->find(name);
-  if (value == nullptr || value->kind() != JsonValue::Kind::number) return "-";
-  if (name == nullptr || std::string(name) != "mean") return value->text();
+std::string figure(const Json &summary, const char *group, const char *name) {
+  const Json *value = summary_figure(summary, group, name);
+  if (value == nullptr) return "-";
+  if (name == nullptr || std::string(name) != "mean") return json_text(*value);
   char rounded[32];
-  std::snprintf(rounded, sizeof rounded, value->number() < 1000 ? "%.2f" : "%.0f", value->number());
+  const double mean = value->get<double>();
+  std::snprintf(rounded, sizeof rounded, mean < 1000 ? "%.2f" : "%.0f", mean);
   return rounded;
 }
 
@@ -107,7 +110,7 @@ void print_strength(std::FILE *out, const std::vector<TestRecord> &given) {
   for (const TestRecord &record : marking_duplicates(given)) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", record.solve_seconds);
-    const JsonValue &summary = record.summary;
+    const Json &summary = record.summary;
     std::fprintf(
         out, row, record.name.c_str(), record.sample ? "yes" : "", std::to_string(record.n).c_str(),
         std::to_string(record.m).c_str(), std::to_string(record.t).c_str(),

@@ -10,7 +10,7 @@
 #include "io/fail.h"
 #include "tools/common/checked_file.h"
 #include "tools/common/child_complaint.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 #include "tools/common/process.h"
 #include "tools/common/scratch.h"
 #include "tools/common/words.h"

@@ -51,7 +51,7 @@ std::string entry_json(const TestRecord &record) {
          member("solve_seconds", seconds) + member("warnings", json_string(record.warnings)) +
          (record.duplicate_of.empty() ? ""
                                       : member("duplicate_of", json_string(record.duplicate_of))) +
-         member("summary", record.summary.text()) + "}";
+         member("summary", json_text(record.summary)) + "}";
 }
 
 std::string record_json(const TestRecord &record) {
@@ -62,32 +62,34 @@ std::string record_json(const TestRecord &record) {
          "}\n";
 }
 
-TestRecord read_record(const JsonValue &value) {
-  TestRecord record;
-  record.name = value["name"].string();
-  record.input = value["input"].string();
-  record.answer = value["answer"].string();
-  record.sample = value["sample"].boolean();
-  record.plan_line = static_cast<int>(value["plan_line"].integer());
-  record.source = value["source"].string();
-  record.n = value["n"].integer();
-  record.m = value["m"].integer();
-  record.t = value["t"].integer();
-  record.input_sha256 = value["input_sha256"].string();
-  record.answer_sha256 = value["answer_sha256"].string();
-  record.solve_seconds = value["solve_seconds"].number();
-  record.summary = value["summary"];
-  if (record.name.empty() || record.name.find_first_not_of("0123456789") != std::string::npos)
-    throw JsonError("the name '" + record.name + "' is not a test's number");
-  for (const std::string *path : {&record.input, &record.answer})
-    if (!inside(*path)) throw JsonError("'" + *path + "' is outside the test set's folder");
-  for (auto [field, name] : {std::pair{&record.layout, "layout"},
-                             {&record.version, "version"},
-                             {&record.key, "key"},
-                             {&record.warnings, "warnings"},
-                             {&record.duplicate_of, "duplicate_of"}})
-    if (const JsonValue *found = value.find(name)) *field = found->string();
-  return record;
+TestRecord read_record(const Json &value) {
+  return reading_json([&] {
+    TestRecord record;
+    record.name = json_bytes(value.at("name"));
+    record.input = json_bytes(value.at("input"));
+    record.answer = json_bytes(value.at("answer"));
+    record.sample = value.at("sample").get<bool>();
+    record.plan_line = static_cast<int>(json_integer(value.at("plan_line")));
+    record.source = json_bytes(value.at("source"));
+    record.n = json_integer(value.at("n"));
+    record.m = json_integer(value.at("m"));
+    record.t = json_integer(value.at("t"));
+    record.input_sha256 = json_bytes(value.at("input_sha256"));
+    record.answer_sha256 = json_bytes(value.at("answer_sha256"));
+    record.solve_seconds = value.at("solve_seconds").get<double>();
+    record.summary = value.at("summary");
+    if (record.name.empty() || record.name.find_first_not_of("0123456789") != std::string::npos)
+      throw JsonError("the name '" + record.name + "' is not a test's number");
+    for (const std::string *path : {&record.input, &record.answer})
+      if (!inside(*path)) throw JsonError("'" + *path + "' is outside the test set's folder");
+    for (auto [field, name] : {std::pair{&record.layout, "layout"},
+                               {&record.version, "version"},
+                               {&record.key, "key"},
+                               {&record.warnings, "warnings"},
+                               {&record.duplicate_of, "duplicate_of"}})
+      if (value.contains(name)) *field = json_bytes(value.at(name));
+    return record;
+  });
 }
 
 std::string test_number(const std::string &name) {
@@ -108,7 +110,7 @@ std::vector<TestRecord> read_records(const std::string &folder) {
     if (name.size() < 6 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
     try {
       const TestRecord record =
-          read_record(JsonValue::parse(read_whole_file(records_folder(folder) + "/" + name)));
+          read_record(parse_json(read_whole_file(records_folder(folder) + "/" + name)));
       if (record.name + ".json" == name) records.push_back(record);
     } catch (const JsonError &) {
       // A record that does not read back is as if missing: its test is built again.
@@ -131,14 +133,24 @@ std::string differing_file(const std::string &folder, const TestRecord &record) 
   return "";
 }
 
-std::string bounds_reached(const JsonValue &summary) {
-  const JsonValue *bounds = summary.find("bounds");
-  if (bounds == nullptr || bounds->kind() != JsonValue::Kind::array || bounds->array().empty())
-    return "-";
+std::string bounds_reached(const Json &summary) {
+  const auto bounds = summary.find("bounds");
+  if (bounds == summary.end() || !bounds->is_array() || bounds->empty()) return "-";
   int reached = 0;
-  for (const JsonValue &bound : bounds->array()) {
-    const JsonValue *flag = bound.find("reached");
-    reached += flag != nullptr && flag->kind() == JsonValue::Kind::boolean && flag->boolean();
+  for (const Json &bound : *bounds) {
+    const auto flag = bound.find("reached");
+    reached += flag != bound.end() && flag->is_boolean() && flag->get<bool>();
   }
-  return std::to_string(reached) + "/" + std::to_string(bounds->array().size());
+  return std::to_string(reached) + "/" + std::to_string(bounds->size());
+}
+
+const Json *summary_figure(const Json &summary, const char *group, const char *name) {
+  const Json *value = &summary;
+  for (const char *key : {group, name}) {
+    if (key == nullptr) break;
+    const auto found = value->find(key);
+    if (found == value->end()) return nullptr;
+    value = &*found;
+  }
+  return value->is_number() ? value : nullptr;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 struct TestRecord {
   std::string name, input, answer;  // the files relative to the test set's folder
@@ -17,7 +17,7 @@ struct TestRecord {
   std::int64_t n = 0, m = 0, t = 0;
   std::string input_sha256, answer_sha256;
   double solve_seconds = 0;
-  JsonValue summary;         // the validator's summary object, as it gave it
+  Json summary;              // the validator's summary object, as it gave it
   std::string warnings;      // the validator's warnings it drew (and was allowed): "unique,wrap"
   std::string duplicate_of;  // in the manifest: an earlier test with the same input, or ""
   // Only in the record file: the layout, the tools' version, and the digest of everything the
@@ -27,7 +27,10 @@ struct TestRecord {
 
 // "reached/given" for the bounds the build gave, as the validator's summary tells them; "-" when
 // it gave none.
-std::string bounds_reached(const JsonValue &summary);
+std::string bounds_reached(const Json &summary);
+// The number the summary gives at `group` ("tree_height"), or at its member `name` ("mean") when
+// one is named; nullptr when it gives none there.
+const Json *summary_figure(const Json &summary, const char *group, const char *name);
 
 // The object tests.json holds for the test.
 std::string entry_json(const TestRecord &record);
@@ -35,7 +38,7 @@ std::string entry_json(const TestRecord &record);
 std::string record_json(const TestRecord &record);
 // A record or an entry read back; JsonError when a field is missing or of another kind, or
 // when it names a file outside the test set's folder (records come with sets from others).
-TestRecord read_record(const JsonValue &value);
+TestRecord read_record(const Json &value);
 
 // Gives `record` its test's line in the plan now, rewriting its record file in `folder` when
 // the line moved (a comment or blank line added above it).

@@ -6,7 +6,7 @@
 
 #include "io/fail.h"
 #include "tools/common/allowed.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 namespace {
 

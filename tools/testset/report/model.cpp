@@ -9,11 +9,10 @@ const std::vector<std::string> figure_names = {
 
 namespace {
 
-std::optional<double> figure(const JsonValue &summary, const char *group, const char *name) {
-  const JsonValue *value = summary.find(group);
-  if (value != nullptr && name != nullptr) value = value->find(name);
-  if (value == nullptr || value->kind() != JsonValue::Kind::number) return std::nullopt;
-  return value->number();
+std::optional<double> figure(const Json &summary, const char *group, const char *name) {
+  const Json *value = summary_figure(summary, group, name);
+  if (value == nullptr) return std::nullopt;
+  return value->get<double>();
 }
 
 // The warnings the test drew and was allowed, as its record lists them: "unique,wrap".
@@ -29,7 +28,7 @@ std::vector<std::string> warning_kinds(const std::string &listed) {
 }
 
 TestRow test_row(const TestRecord &record) {
-  const JsonValue &summary = record.summary;
+  const Json &summary = record.summary;
   TestRow row{record.name,
               record.source,
               record.sample,

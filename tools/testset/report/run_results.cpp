@@ -6,37 +6,38 @@
 
 #include "io/fail.h"
 #include "tools/common/checked_file.h"
-#include "tools/common/json.h"
+#include "tools/common/json_bytes.h"
 
 namespace {
 
-std::optional<double> optional_number(const JsonValue &object, const char *name) {
-  const JsonValue *value = object.find(name);
-  if (value == nullptr || value->is_null()) return std::nullopt;
-  return value->number();
+std::optional<double> optional_number(const Json &object, const char *name) {
+  const auto value = object.find(name);
+  if (value == object.end() || value->is_null()) return std::nullopt;
+  return value->get<double>();
 }
 
-RunResults results_of(const JsonValue &document) {
+RunResults results_of(const Json &document) {
   RunResults results;
-  results.time_limit = document["time_limit"].number();
+  results.time_limit = document.at("time_limit").get<double>();
   if (!(results.time_limit > 0)) throw JsonError("time_limit is not above 0");
   results.slowest_accepted = optional_number(document, "slowest_accepted");
   results.suggested_time_limit = optional_number(document, "suggested_time_limit");
   std::vector<std::string> passing;
-  if (const JsonValue *names = document.find("would_pass_suggested"))
-    for (const JsonValue &name : names->array()) passing.push_back(name.string());
-  for (const JsonValue &entry : document["submissions"].array()) {
-    SubmissionRun submission{entry["name"].string(),
-                             entry["expected"].string(),
-                             entry["held"].boolean(),
+  if (document.contains("would_pass_suggested"))
+    for (const Json &name : json_array(document.at("would_pass_suggested")))
+      passing.push_back(json_bytes(name));
+  for (const Json &entry : json_array(document.at("submissions"))) {
+    SubmissionRun submission{json_bytes(entry.at("name")),
+                             json_bytes(entry.at("expected")),
+                             entry.at("held").get<bool>(),
                              {},
                              optional_number(entry, "fastest_time_limit_exceeded"),
                              false};
     submission.would_pass_suggested =
         std::find(passing.begin(), passing.end(), submission.name) != passing.end();
-    for (const JsonValue &run : entry["runs"].array())
-      submission.cells.push_back(
-          {run["test"].string(), run["verdict"].string(), run["seconds"].number()});
+    for (const Json &run : json_array(entry.at("runs")))
+      submission.cells.push_back({json_bytes(run.at("test")), json_bytes(run.at("verdict")),
+                                  run.at("seconds").get<double>()});
     results.submissions.push_back(std::move(submission));
   }
   return results;
@@ -46,7 +47,7 @@ RunResults results_of(const JsonValue &document) {
 
 RunResults read_run_results(const std::string &path) {
   try {
-    return results_of(JsonValue::parse(read_whole_file(path)));
+    return reading_json([&] { return results_of(parse_json(read_whole_file(path))); });
   } catch (const JsonError &error) {
     throw Refusal(exit_file_error, path + ": cannot be read as a run's results: " + error.what());
   }
