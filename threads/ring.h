@@ -12,8 +12,8 @@
 //    thread)      climbs b)                      applies b)
 //
 // - A stage's owners hold slot b % slots from the moment the stage before it publishes b until
-//   they publish b themselves; so exactly one stage writes a slot at any time. (`handed` shares
-//   the slot with `applied` for reading: each span worker writes only its own row.)
+//   they publish b themselves; so exactly one stage writes a slot at any time. (At `applied`
+//   the span workers share the slot, each writing only its own row of results.)
 // - Every counter rises by one per batch, in order: the lanes publish `climbed` in turn, and the
 //   last span worker done with a batch publishes `applied`. Both are asserted by Sequence.
 // - The main thread hands batches up to `lookahead` past the one it combines, so span workers
