@@ -79,12 +79,12 @@ sanitize: deps-test
 
 # The tests that run the solve's threads, in-process and through the built solver, under
 # ThreadSanitizer; only those, as the rest runs on one thread and CI's time is short.
-TSAN_TESTS := test_segment_tree test_differential test_end_to_end stress
+TSAN_TESTS := test_ring test_segment_tree test_differential test_end_to_end stress
 tsan: deps-test
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DWERROR=ON
 	cmake --build $(TSAN_BUILD) -j$(JOBS) --target $(TSAN_TESTS)
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j$(JOBS) \
-	  -R 'ThreadCount|Differential|Solves|stress'
+	  -R 'RingOrder|ThreadCount|Differential|Solves|stress'
 
 # Fails, naming the files, when a source is not as clang-format (.clang-format) would write it.
 format-check: deps-format

@@ -1,4 +1,5 @@
-// The reading and climbing threads and their hand-over (the protocol is in segment/batches.h).
+// The reader, the lanes and the span workers on the ring (the stages are in threads/ring.h and
+// segment/batches.h).
 #include "segment/batches.h"
 
 #include <algorithm>
@@ -41,62 +42,79 @@ void read_batch(Batch &batch, std::int64_t b) {
 }  // namespace
 
 void claim_batches(Arena &arena) {
-  // Batch b < batch_count() lives in slot b % ring, which is b itself below the ring's size.
-  const int count = static_cast<int>(std::min<std::int64_t>(ring, batch_count()));
+  // Batch b < batch_count() lives in slot b % Ring::slots, which is b itself below the ring's size.
+  const int count = static_cast<int>(std::min<std::int64_t>(Ring::slots, batch_count()));
   arena.take(slots, count);
   // A measuring arena leaves `slots` where the last run had it, or null: nothing to build there.
   if (!arena.placing()) return;
   for (int slot = 0; slot < count; ++slot) new (&slots[slot]) Batch;
 }
 
-// Helper threads beyond the caller: a reader, and a climber per lane when there are several.
-// A climber pays only where the main thread would otherwise wait for climbs.
-BatchReader::BatchReader(int thread_budget, int lanes_wanted, AfterClimb after)
-    : after_climb(std::move(after)) {
-  const int wanted = std::min(thread_budget - 1, std::min(lanes_wanted, max_lanes) + 1);
+// Threads beyond the caller: a worker per span where there are several, then a reader, and a
+// climber per lane when there are several. A climber pays only where the caller would otherwise
+// wait for climbs.
+BatchPipeline::BatchPipeline(int thread_budget, int lanes_wanted, int span_count, AfterClimb after,
+                             Apply apply_span)
+    : after_climb(std::move(after)), apply(std::move(apply_span)), spans(span_count) {
+  const int wanted = std::min(thread_budget - 1, std::min(lanes_wanted, Ring::most_lanes) + 1);
   if (wanted <= 0) return;
-  lane_count = std::max(1, wanted - 1);
+  const int lane_count = std::max(1, wanted - 1);
+  const int working = spans > 1 ? spans : 0;
+  ring.set_owners(lane_count, working);
   reader_climbs = wanted == 1;
-  for (int lane = 0; lane < lane_count; ++lane) {
-    lanes[lane].reader = this;
-    lanes[lane].number = lane;
-  }
-  // The reader starts last, so that no input is taken unless all run.
   const int climbers = reader_climbs ? 0 : lane_count;
-  for (int lane = 0; lane < climbers; ++lane)
-    if (start_thread(threads[started], run_climber, &lanes[lane])) ++started;
-  if (started == climbers && start_thread(threads[started], run_reader, this)) ++started;
-  threaded = started == climbers + 1;
-  if (!threaded) stop();
+  bool all = true;
+  for (int span = 0; span < working && all; ++span) {
+    workers[span] = {this, span};
+    all = start(run_worker, &workers[span]);
+  }
+  for (int lane = 0; lane < climbers && all; ++lane) {
+    lanes[lane] = {this, lane};
+    all = start(run_lane, &lanes[lane]);
+  }
+  // The reader starts last, so that no input is taken unless all run; should one thread be
+  // missing, the caller does everything itself.
+  threaded = all && start(run_reader, this);
+  if (!threaded) {
+    stop();
+    ring.set_owners(1, 0);
+  }
 }
 
-BatchReader::~BatchReader() { stop(); }
+BatchPipeline::~BatchPipeline() { stop(); }
 
-void BatchReader::stop() {
-  stopping.store(true, std::memory_order_relaxed);
-  consumed.wake();
-  for (BatchLane &lane : lanes) {
-    lane.read.wake();
-    lane.climbed.wake();
-  }
+bool BatchPipeline::start(void *(*body)(void *), void *argument) {
+  if (!start_thread(threads[started], body, argument)) return false;
+  ++started;
+  return true;
+}
+
+void BatchPipeline::stop() {
+  ring.stop();
   for (; started > 0; --started) pthread_join(threads[started - 1], nullptr);
 }
 
-void *BatchReader::run_reader(void *reader) {
-  static_cast<BatchReader *>(reader)->read_batches();
+void *BatchPipeline::run_reader(void *pipeline) {
+  static_cast<BatchPipeline *>(pipeline)->read_batches();
   return nullptr;
 }
 
-void *BatchReader::run_climber(void *lane) {
-  const BatchLane &mine = *static_cast<const BatchLane *>(lane);
-  mine.reader->climb_batches(mine.number);
+void *BatchPipeline::run_lane(void *lane) {
+  const Owner &mine = *static_cast<const Owner *>(lane);
+  mine.pipeline->climb_batches(mine.number);
   return nullptr;
 }
 
-bool BatchReader::fill(std::int64_t b) {
+void *BatchPipeline::run_worker(void *worker) {
+  const Owner &mine = *static_cast<const Owner *>(worker);
+  mine.pipeline->apply_batches(mine.number);
+  return nullptr;
+}
+
+bool BatchPipeline::fill(std::int64_t b) {
   try {
     if (!input.kept_enough()) {
-      read_batch(slots[b % ring], b);
+      read_batch(slots[b % Ring::slots], b);
       return true;
     }
   } catch (...) {
@@ -106,42 +124,43 @@ bool BatchReader::fill(std::int64_t b) {
   return false;
 }
 
-// A reader that finds the ring full sleeps until half of it is free, so that the main thread
-// wakes it once per eight batches rather than for each.
-void BatchReader::read_batches() {
+void BatchPipeline::read_batches() {
   for (std::int64_t b = 0; b < batch_count(); ++b) {
-    if (!consumed.wait_for(b - ring + 1, b - ring / 2 + 1, stopping)) return;
+    if (!ring.enter(Stage::read, b)) return;
     const bool filled = fill(b);
-    BatchLane &lane = lanes[b % lane_count];
-    if (!reader_climbs) {
-      lane.read.raise(b + 1);
-    } else {
-      if (filled) climb_batch(slots[b % ring]);
-      lane.climbed.raise(b + 1);
+    ring.leave(Stage::read, b);
+    if (reader_climbs) {
+      if (filled) climb_batch(slots[b % Ring::slots]);
+      ring.leave(Stage::climbed, b);
     }
     if (!filled) return;
   }
 }
 
-void BatchReader::climb_batch(Batch &batch) {
+void BatchPipeline::climb_batch(Batch &batch) {
   climb(batch.paths, batch.size);
   after_climb(batch);
 }
 
-void BatchReader::climb_batches(int lane) {
-  BatchLane &mine = lanes[lane];
-  for (std::int64_t b = lane; b < batch_count(); b += lane_count) {
-    if (!mine.read.wait_for(b + 1, b + 1, stopping)) return;
+void BatchPipeline::climb_batches(int lane) {
+  for (std::int64_t b = lane; b < batch_count(); b += ring.lanes()) {
+    if (!ring.enter(Stage::climbed, b, lane)) return;
     const bool comes = b != ended.load(std::memory_order_relaxed);
-    if (comes) climb_batch(slots[b % ring]);
-    mine.climbed.raise(b + 1);
+    if (comes) climb_batch(slots[b % Ring::slots]);
+    ring.leave(Stage::climbed, b, lane);
     if (!comes) return;
   }
 }
 
-Batch *BatchReader::next(std::int64_t done) {
-  const std::int64_t b = done / max_paths;
-  Batch &batch = slots[b % ring];
+void BatchPipeline::apply_batches(int span) {
+  for (std::int64_t b = 0; ring.enter(Stage::applied, b, span); ++b) {
+    apply(span, slots[b % Ring::slots]);
+    ring.leave(Stage::applied, b, span);
+  }
+}
+
+Batch *BatchPipeline::next(std::int64_t b) {
+  Batch &batch = slots[b % Ring::slots];
   if (!threaded) {
     if (!fill(b)) {
       if (failure) std::rethrow_exception(failure);
@@ -150,7 +169,7 @@ Batch *BatchReader::next(std::int64_t done) {
     climb_batch(batch);
     return &batch;
   }
-  lanes[b % lane_count].climbed.wait_for(b + 1, b + 1, stopping);
+  ring.enter(Stage::handed, b);
   if (b == ended.load(std::memory_order_relaxed)) {
     if (failure) std::rethrow_exception(failure);
     return nullptr;
@@ -158,10 +177,22 @@ Batch *BatchReader::next(std::int64_t done) {
   return &batch;
 }
 
-Batch *BatchReader::ready(std::int64_t b) {
-  const bool climbed = threaded && lanes[b % lane_count].climbed.value() >= b + 1 &&
-                       b != ended.load(std::memory_order_relaxed);
-  return climbed ? &slots[b % ring] : nullptr;
+Batch *BatchPipeline::ready(std::int64_t b) {
+  const bool climbed =
+      threaded && ring.may_enter(Stage::handed, b) && b != ended.load(std::memory_order_relaxed);
+  return climbed ? &slots[b % Ring::slots] : nullptr;
 }
 
-void BatchReader::release() { consumed.raise(consumed.value() + 1); }
+void BatchPipeline::hand(std::int64_t b) {
+  if (ring.workers() > 0) ring.leave(Stage::handed, b);
+}
+
+void BatchPipeline::finish(std::int64_t b) {
+  Batch &batch = slots[b % Ring::slots];
+  for (int span = ring.workers(); span < spans; ++span) apply(span, batch);
+  if (ring.workers() > 0) ring.enter(Stage::combined, b);
+}
+
+void BatchPipeline::release(std::int64_t b) {
+  if (threaded) ring.leave(Stage::combined, b);
+}

@@ -1,24 +1,23 @@
-// The operations in batches, read and checked on one thread and cut into chain segments, and
-// for the fast regime into its spans' pieces, on up to max_lanes more, while the caller applies
-// earlier batches: reading and climbing overlap the descents. A ring of batches; the threads
-// meet only on gates (segment/gate.h).
+// The operations in batches on the solve's ring (threads/ring.h): read and checked on one thread,
+// cut into chain segments (and for the fast regime into its spans' pieces) on up to
+// Ring::most_lanes more, applied span by span on a worker each, and combined in order by the
+// caller. Reading, climbing and the descents overlap; O(1) per batch on top of their work.
 //
-// The hand-off, batch b in ring slot b % ring, climbed on lane b % lanes:
-// - The reader owns the input and slot b from the moment the main thread has given back batch
-//   b - ring (`consumed` reaches b - ring + 1) until it raises read[lane] to b + 1. It fills the
-//   operations, or notes that the batch will not come (a refusal, or a pipe that kept too much).
-// - The lane's climber then owns the slot until it raises climbed[lane] to b + 1; on a batch that
-//   will not come it climbs nothing and stops. With one helper thread the reader is lane 0's
-//   climber too.
-// - The main thread owns the slot from climbed[lane] = b + 1 until release() raises `consumed`;
-//   it may lend the slot to span threads meanwhile (segment/span_crew.h).
-// Each gate is raised by one thread and waited on by one other, and every raise publishes the
-// writes before it (release, acquire). `ended` and `failure` are written before the gate that
-// hands on the batch they name, so they are read only after it.
-// Stopping sets `stopping`, wakes every gate and joins the threads. The reader may then be
-// blocked in a read() of a pipe; it need not be interrupted: it reads only bytes of this
-// instance's operations, which the writer sends or ends by closing, so the read returns, and a
-// restart needs those very bytes from the same reader anyway (segment/regime.h).
+// What each stage does to batch b in its slot:
+// - read: the reader fills the operations, or notes that the batch will not come (a refusal, or a
+//   pipe that kept too much): `ended` and `failure` are written before `read` is published, so
+//   they are read only after it. With one helper thread the reader is the only lane and climbs
+//   too.
+// - climbed: the lane climbs the paths and lays out the spans' pieces; on a batch that will not
+//   come it climbs nothing and stops.
+// - handed: the caller admits the amounts (Batch::admitted).
+// - applied: each span worker applies the admitted operations to its span, writing its row of
+//   best; spans without a worker the caller applies itself.
+// - combined: the caller folds the rows into the total and gives the slot back.
+// Stopping stops the ring and joins the threads. The reader may then be blocked in a read() of a
+// pipe; it need not be interrupted: it reads only bytes of this instance's operations, which the
+// writer sends or ends by closing, so the read returns, and a restart needs those very bytes from
+// the same reader anyway (segment/regime.h).
 #pragma once
 
 #include <pthread.h>
@@ -30,7 +29,7 @@
 
 #include "instance/arena.h"
 #include "segment/chain_climb.h"
-#include "threads/gate.h"
+#include "threads/ring.h"
 
 struct Batch {
   int size;
@@ -59,70 +58,71 @@ struct Batch {
   }
 };
 
-// Batches in the ring, so batch b lives in slot b % ring: enough for the main thread's batch, the
-// span threads' lookahead and a batch for each climbing lane.
-constexpr int ring = 8;
-
-// Places the ring, about 1.8 MB a batch, among the instance's tables rather than on a stack; an
-// instance of fewer batches than the ring takes only as many slots as it has batches.
+// Places the ring's slots, about 1.8 MB a batch, among the instance's tables rather than on a
+// stack; an instance of fewer batches than the ring takes only as many slots as it has batches.
 void claim_batches(Arena &arena);
 
-class BatchReader;
+static_assert(max_spans <= Ring::most_workers, "every span may have a worker");
 
-// The batches one climber takes, and the gates it meets the reader and the main thread on.
-struct BatchLane {
-  BatchReader *reader;
-  int number;
-  Gate read;     // 1 + the lane's last batch read
-  Gate climbed;  // 1 + the lane's last batch climbed
-};
-
-class BatchReader {
+class BatchPipeline {
  public:
-  static constexpr int max_lanes = 6;  // climbing threads at most
-
-  // What a climber does with each batch it has climbed, on its own thread.
+  // What a lane does with each batch it has climbed, on its own thread.
   using AfterClimb = std::function<void(Batch &batch)>;
+  // Applies the batch's admitted operations to one span, writing that span's row of best.
+  using Apply = std::function<void(int span, Batch &batch)>;
 
-  // Starts reading the t operations from the input, whose reader the threads then own, on at
-  // most `thread_budget` threads, the caller's included, and at most `lanes` climbing ones. Where
-  // no thread can be had (a limit of 1, a process or memory limit), next() reads and climbs each
-  // batch itself.
-  BatchReader(int thread_budget, int lanes, AfterClimb after_climb);
+  // Starts reading the t operations from the input, whose reader the threads then own: a
+  // worker for each of `spans` where there are several, and a reader and up to `lanes` climbing
+  // threads within `thread_budget`, the caller's included. Where no thread can be had (a limit of
+  // 1, a process or memory limit), next() reads and climbs each batch itself, and the caller
+  // applies the spans that have no worker.
+  BatchPipeline(int thread_budget, int lanes, int spans, AfterClimb after_climb, Apply apply);
   // Stops the threads, also when the caller leaves early; the input is then the caller's again.
-  ~BatchReader();
+  ~BatchPipeline();
 
-  // The batch of operations done + 1 on, waiting for it; nullptr when a pipe's bytes kept for a
-  // second reading have passed their limit first. A refusal met while reading the batch is
-  // raised here, so that the batches before it are applied first, as a single thread would.
-  Batch *next(std::int64_t done);
+  // Batch b, waiting for it to be climbed; nullptr when a pipe's bytes kept for a second reading
+  // have passed their limit first. A refusal met while reading the batch is raised here, so that
+  // the batches before it are applied first, as a single thread would.
+  Batch *next(std::int64_t b);
   // Batch b, when another thread has read and climbed it already and it came; nullptr
   // otherwise. Never waits.
   Batch *ready(std::int64_t b);
-  // Gives back the batch next() returned, so that it may be refilled.
-  void release();
+  // Lets the span workers apply batch b, whose admitted operations the caller has set.
+  void hand(std::int64_t b);
+  // Applies the spans that have no worker, then waits for those that have.
+  void finish(std::int64_t b);
+  // Gives back batch b, which next() returned, so that its slot may be refilled.
+  void release(std::int64_t b);
 
  private:
-  static void *run_reader(void *reader);
-  static void *run_climber(void *lane);
+  struct Owner {
+    BatchPipeline *pipeline;
+    int number;  // the lane or span
+  };
+  static void *run_reader(void *pipeline);
+  static void *run_lane(void *lane);
+  static void *run_worker(void *worker);
   void read_batches();
   void climb_batches(int lane);
+  void apply_batches(int span);
   // Reads batch b into its slot, or notes why it will not come; false then.
   bool fill(std::int64_t b);
   void climb_batch(Batch &batch);
+  bool start(void *(*body)(void *), void *argument);
   void stop();
 
   const AfterClimb after_climb;
-  BatchLane lanes[max_lanes];
-  int lane_count = 1;
+  const Apply apply;
+  const int spans;
+  Ring ring;
+  Owner lanes[Ring::most_lanes];
+  Owner workers[max_spans];
   bool reader_climbs = false;  // one helper thread: it reads and climbs every batch
-  Gate consumed;               // batches given back
-  std::atomic<bool> stopping{false};
-  // The batch that will not come, -1 while none; atomic, because climbers of other lanes read it
-  // while it is set.
+  // The batch that will not come, -1 while none; atomic, because lanes other than its own read
+  // it while it is set.
   std::atomic<std::int64_t> ended{-1};
   std::exception_ptr failure;  // why it will not come, null for a pipe that kept too much
-  pthread_t threads[max_lanes + 1];
+  pthread_t threads[1 + Ring::most_lanes + max_spans];
   int started = 0;
-  bool threaded = false;
+  bool threaded = false;  // a reader runs
 };

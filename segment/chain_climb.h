@@ -47,7 +47,7 @@ struct alignas(16) Piece {
 static_assert(max_vertices < (1 << 20), "segment bound assumes fewer than 2^20 vertices");
 constexpr int max_segments = 40;
 
-// Ranges of positions whose pieces of the paths threads may apply at once (segment/span_crew.h).
+// Ranges of positions whose pieces of the paths threads may apply at once (segment/batches.h).
 constexpr int max_spans = 8;
 
 struct Path {

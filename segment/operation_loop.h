@@ -1,6 +1,6 @@
-// The operation loop both regimes run: takes the batches of operations (segment/batches.h),
-// applies each to the structure, keeps the running total and writes the trace. The nodes of an
-// operation are prefetched a few operations ahead, so that cache misses overlap.
+// The operation loop both regimes run: takes the batches of operations off the ring
+// (segment/batches.h), applies each to the structure, keeps the running total and writes the trace.
+// The nodes of an operation are prefetched a few operations ahead, so that cache misses overlap.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "io/trace.h"
 #include "segment/batches.h"
 #include "segment/segment_tree.h"
-#include "segment/span_crew.h"
 
 namespace operation_loop {
 
@@ -64,34 +63,34 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
   total = 0;
   const int spans = structure.span_count();
   // A climbing lane more than the spans keeps them fed.
-  BatchReader reader(spans > 1 ? threads - spans : threads, spans + 1,
-                     [&](Batch &batch) { structure.lay_out_pieces(batch); });
-  SpanCrew crew(spans, [&](int span, Batch &batch) { apply_batch(structure, span, batch); });
-  // Batches up to `lookahead` past the one being applied go to the crew as soon as they are
-  // climbed, so that a span thread seldom waits for the caller; their amounts are admitted in
-  // order, and none after one that is cut short.
-  constexpr std::int64_t lookahead = 2;
-  static_assert(lookahead + 1 < ring, "the batches handed ahead stay in the ring");
+  BatchPipeline pipeline(
+      spans > 1 ? threads - spans : threads, spans + 1, spans,
+      [&](Batch &batch) { structure.lay_out_pieces(batch); },
+      [&](int span, Batch &batch) { apply_batch(structure, span, batch); });
+  // Batches up to the ring's lookahead past the one being applied go to the span workers as soon
+  // as they are climbed, so that a worker seldom waits for the caller; their amounts are
+  // admitted in order, and none after one that is cut short.
+  const std::int64_t batches = (t - 1) / max_paths + 1;
   std::int64_t handed = 0;
   bool cut = false;
   auto hand = [&](Batch &batch) {
     int &count = batch.admitted;
     for (count = 0; count < batch.size && admit(batch.amounts[count]);) ++count;
     cut = count < batch.size;
-    crew.hand(handed++, batch);
+    pipeline.hand(handed++);
   };
   for (std::int64_t done = 0; done < t; done += max_paths) {
-    Batch *batch = reader.next(done);
-    if (batch == nullptr) return done;
     const std::int64_t b = done / max_paths;
+    Batch *batch = pipeline.next(b);
+    if (batch == nullptr) return done;
     if (handed == b) hand(*batch);
-    while (!cut && handed - b <= lookahead && handed < (t - 1) / max_paths + 1) {
-      Batch *ahead = reader.ready(handed);
+    while (!cut && handed - b <= Ring::lookahead && handed < batches) {
+      Batch *ahead = pipeline.ready(handed);
       if (ahead == nullptr) break;
       hand(*ahead);
     }
     const int count = batch->admitted;
-    crew.finish(b, *batch);
+    pipeline.finish(b);
     for (int i = 0; i < count; ++i) {
       const std::int64_t best = structure.combine(*batch, i, done + i);
       // C++ % truncates toward zero, so a negative sum leaves a negative total, as intended.
@@ -101,7 +100,7 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
                         total);
     }
     if (count < batch->size) return done + count;
-    reader.release();
+    pipeline.release(b);
   }
   return t;
 }

@@ -89,9 +89,11 @@ class SEGMENT_TREE {
       std::int32_t first, last;  // its range
       std::int64_t col;          // its pending addition, as the whole tree's node holds it
     };
-    // The roots after this many operations are kept: a part applies an operation a ring of
-    // batches after another only once the caller has released that one's batch.
-    static constexpr int history = ring * max_paths;
+    // The roots after this many operations are kept: a part applies at most the ring's
+    // lookahead of batches past the one whose operations the caller combines.
+    static constexpr int history = Ring::slots * max_paths;
+    static_assert(history >= (Ring::lookahead + 1) * max_paths,
+                  "the roots of every batch handed ahead are kept");
 
     bool holds(std::int32_t position) const { return position >= first && position <= last; }
 
