@@ -52,7 +52,7 @@ const char *const subcommands_text =
     "  stress                look for a small instance a solution fails on\n"
     "  pack                  write PROBLEM as a zip for a Kattis-style judge\n"
     "  report                write the tests and a run's results as a web page\n"
-    "'testset SUBCOMMAND --help' shows that subcommand's options alone.\n";
+    "With a subcommand before it, --help shows that subcommand's options alone.\n";
 
 // How tests are made: build, commands and make-one.
 const char *const making_text =
