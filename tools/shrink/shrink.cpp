@@ -56,8 +56,7 @@ const char *const shrink_help =
     "%s"
     "\n"
     "The validator's bounds, passed on to it:\n"
-    "  --max-n=N --max-m=M --max-t=T --vmin=A --vmax=B --wmin=A --wmax=B\n"
-    "  --zmin=A --zmax=B --no-self-loops --no-parallel-edges\n"
+    "%s"
     "\n"
     "-o FILE and --dot FILE are checked before the search: neither may be IN (by\n"
     "any name or link), nor each other, and both must be writable. Progress goes to\n"
@@ -208,8 +207,9 @@ int run(int argc, char **argv) {
   for (const auto *options : {&bound_options, &limit_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
   static std::string help;
-  help.resize(std::snprintf(nullptr, 0, shrink_help, limit_help));
-  help.resize(std::snprintf(help.data(), help.size() + 1, shrink_help, limit_help));
+  help.resize(std::snprintf(nullptr, 0, shrink_help, limit_help, bound_options_help));
+  help.resize(
+      std::snprintf(help.data(), help.size() + 1, shrink_help, limit_help, bound_options_help));
   tool.help = help.c_str();
   const CommandLine line = read_command_line(tool, argc, argv);
   if (line.operands.size() != 1) fail_usage("shrink takes one instance, IN");

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "tools/common/ranges.h"
 #include "tools/runner/run_solution.h"
 #include "tools/testset/stress.h"
 
@@ -66,9 +67,7 @@ const char *const making_text =
     "                        (a duplicate is named either way)\n"
     "      --allow=LIST      accept these validator warnings in every test: unique,\n"
     "                        wrap or unique,wrap\n"
-    "The validator's bounds, checked in every test:\n"
-    "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
-    "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n";
+    "The validator's bounds, checked in every test:\n";
 
 const char *const override_text =
     "      --override        with a problem folder: a setting given here wins over\n"
@@ -140,7 +139,8 @@ std::string joined(std::initializer_list<const char *> pieces) {
 }
 
 std::map<std::string, SubcommandHelp> every_help() {
-  const std::string making = joined({making_text, override_text, common_text, "\n", folder_text});
+  const std::string making =
+      joined({making_text, bound_options_help, override_text, common_text, "\n", folder_text});
   const std::string runner = joined({limit_help, report_help});
   std::map<std::string, SubcommandHelp> help;
   help[""] = {
