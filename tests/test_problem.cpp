@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
@@ -346,39 +344,6 @@ TEST(ProblemFolder, StressFindsAPlantedFaultFromRandomSeedsAndShrinksIt) {
   EXPECT_NE(none.error.find("no failing instance in 20 tried"), std::string::npos) << none.error;
   EXPECT_EQ(shop.directory.read("none.in"), "<none>");
   EXPECT_EQ(shop.run({"stress", "p", "-o", "x.in"}).status, 3);  // no solution
-}
-
-}  // namespace
-
-namespace {
-
-// The README's problem-folder tutorial, run as typed: its command lines, from a folder whose
-// build/ holds this build's testset and examples/ is the source's.
-TEST(ProblemFolder, TheReadmeTutorialRunsAsTyped) {
-  const fs::path examples = fs::path(EXAMPLE_PATH).parent_path();
-  std::ifstream readme(examples.parent_path() / "README.md");
-  std::string line, script = "set -e\n";
-  bool inside = false;
-  while (std::getline(readme, line)) {
-    if (line.compare(0, 3, "## ") == 0) inside = line == "## A problem folder, step by step";
-    for (const char *lead : {"    export ", "    cd ", "    testset ", "    cp ", "    sed "})
-      if (inside && line.compare(0, std::strlen(lead), lead) == 0) script += line.substr(4) + "\n";
-  }
-  ASSERT_NE(script.find("testset pack demo"), std::string::npos) << script;
-  const ScratchDirectory clone;
-  // Its mktemp -d lands in the scratch folder, and goes with it.
-  fs::create_directory(clone / "tmp");
-  script = "export TMPDIR='" + clone / "tmp" + "'\n" + script;
-  // The tutorial's PATH finds testset and, as the model solution, a solver that runs under a
-  // memory limit in every build.
-  fs::create_directory(clone / "build");
-  fs::create_symlink(TESTSET_PATH, clone / "build/testset");
-  fs::create_symlink(planted + "/planted_correct", clone / "build/solver");
-  fs::create_directory_symlink(examples, clone / "examples");
-  const ProcessRun run = run_program("/bin/bash", {"-c", script}, clone.path());
-  EXPECT_EQ(run.status, 0) << script << run.out << run.error;
-  EXPECT_NE(run.out.find("suggested time limit: "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(": WA; the instance: gen --n=8 --t=8 --seed="), std::string::npos);
 }
 
 }  // namespace

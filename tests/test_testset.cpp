@@ -209,10 +209,47 @@ TEST(Testset, RefusesCommandLines) {
     EXPECT_EQ(run.error, std::string("testset: ") + c.error + " (see 'testset --help')\n");
     EXPECT_FALSE(fs::exists(shop.directory / "out")) << c.error;
   }
-  const ProcessRun help = shop.run({"--help"});
-  EXPECT_EQ(help.status, 0);
-  std::istringstream lines(help.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  // The whole help, and each subcommand's own: its usage first, its options and not another's
+  // (an option it has, one it lacks), every line within 79 columns.
+  const struct {
+    std::vector<std::string> arguments;
+    const char *usage, *has, *lacks;
+  } helps[] = {
+      {{"--help"}, "Usage: testset init PROBLEM\n", "--time-limit=", nullptr},
+      {{"init", "--help"}, "Usage: testset init PROBLEM\n", "--version", "--layout="},
+      {{"build", "--help"},
+       "Usage: testset build [OPTION]... PLAN DIR\n",
+       "--no-duplicates",
+       "--time-limit="},
+      {{"verify", "--help"}, "Usage: testset verify [--plan=PLAN] DIR\n", "--plan=", "--force"},
+      {{"run", "--help"},
+       "Usage: testset run [OPTION]... DIR -- COMMAND...\n",
+       "--time-factor=",
+       "--layout="},
+      {{"stress", "--help"},
+       "Usage: testset stress [OPTION]... -o FILE PROBLEM\n",
+       "--gen=",
+       "--expect="},
+      {{"pack", "--help"},
+       "Usage: testset pack [--format=kattis] -o FILE PROBLEM\n",
+       "--format=",
+       "--stdio"},
+      {{"report", "--help"},
+       "Usage: testset report [--results=FILE] DIR -o FILE\n",
+       "--results=",
+       "--max-n="},
+  };
+  for (const auto &h : helps) {
+    const ProcessRun help = shop.run(h.arguments);
+    EXPECT_EQ(help.status, 0) << h.usage;
+    EXPECT_EQ(help.out.rfind(h.usage, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find(h.has), std::string::npos) << h.usage << h.has;
+    if (h.lacks != nullptr) {
+      EXPECT_EQ(help.out.find(h.lacks), std::string::npos) << h.usage;
+    }
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  }
   EXPECT_EQ(shop.run({"--version"}).out, version_text("testset"));
 }
 

@@ -35,6 +35,10 @@ std::vector<KnownOption> with_range_options(std::vector<KnownOption> options) {
   return options;
 }
 
+const char *const bound_options_help =
+    "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
+    "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n";
+
 std::vector<KnownOption> with_bound_options(std::vector<KnownOption> options) {
   for (const SizeBound &size : size_bounds) options.push_back({size.name, 0, size.value_name});
   options = with_range_options(std::move(options));

@@ -23,6 +23,8 @@ inline constexpr const RangeOptions *range_options[] = {&value_options, &weight_
 // `options` and, after them, the validator's bounds: --max-n, --max-m, --max-t, both options of
 // every range, --no-self-loops and --no-parallel-edges.
 std::vector<KnownOption> with_bound_options(std::vector<KnownOption> options);
+// Their lines for a tool's --help.
+extern const char *const bound_options_help;
 
 // A bound option's value, checked as the validator takes it: a size's maximum from 1 for n and
 // from 0 for m and t, a range's end any signed 64-bit number.

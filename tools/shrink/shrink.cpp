@@ -40,24 +40,23 @@ const char *const shrink_help =
     "solver. Weights stay within IN's own range, values and amounts within the\n"
     "bounds given.\n"
     "\n"
-    "  --solver=COMMAND      the solution that fails (required)\n"
+    "      --solver=COMMAND  the solution that fails (required)\n"
     "  -o, --output=FILE     where the smallest failing case goes (required)\n"
-    "  --same-verdict        a smaller case must fail the same way (WA, TLE, ...);\n"
+    "      --same-verdict    a smaller case must fail the same way (WA, TLE, ...);\n"
     "                        the tiny cases always must\n"
-    "  --seconds=N           time budget (default 300); then the smallest case found\n"
+    "      --seconds=N       time budget (default 300); then the smallest case found\n"
     "                        so far is written\n"
-    "  --seed=S              seed of the tiny cases (default 1)\n"
-    "  --confirm=N           run the case found N more times (default 3) and say\n"
+    "      --seed=S          seed of the tiny cases (default 1)\n"
+    "      --confirm=N       run the case found N more times (default 3) and say\n"
     "                        when it did not fail the same way each time\n"
-    "  --dot=FILE            also write the case's Graphviz picture to FILE, with\n"
-    "                        operation K thick: its first K operations fail the\n"
-    "                        same way, its first K-1 do not (K found by halving);\n"
-    "                        up to 500 vertices\n"
+    "      --dot=FILE        also write the case's Graphviz picture to FILE, with\n"
+    "                        operation K thick: its first K operations fail the same\n"
+    "                        way, its first K-1 do not (K found by halving); up to\n"
+    "                        500 vertices\n"
     "%s"
     "\n"
     "The validator's bounds, passed on to it:\n"
-    "  --max-n=N --max-m=M --max-t=T --vmin=A --vmax=B --wmin=A --wmax=B\n"
-    "  --zmin=A --zmax=B --no-self-loops --no-parallel-edges\n"
+    "%s"
     "\n"
     "-o FILE and --dot FILE are checked before the search: neither may be IN (by\n"
     "any name or link), nor each other, and both must be writable. Progress goes to\n"
@@ -208,8 +207,9 @@ int run(int argc, char **argv) {
   for (const auto *options : {&bound_options, &limit_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
   static std::string help;
-  help.resize(std::snprintf(nullptr, 0, shrink_help, limit_help));
-  help.resize(std::snprintf(help.data(), help.size() + 1, shrink_help, limit_help));
+  help.resize(std::snprintf(nullptr, 0, shrink_help, limit_help, bound_options_help));
+  help.resize(
+      std::snprintf(help.data(), help.size() + 1, shrink_help, limit_help, bound_options_help));
   tool.help = help.c_str();
   const CommandLine line = read_command_line(tool, argc, argv);
   if (line.operands.size() != 1) fail_usage("shrink takes one instance, IN");

@@ -13,6 +13,7 @@
 #include "tools/runner/run_solution.h"
 #include "tools/testset/build.h"
 #include "tools/testset/commands.h"
+#include "tools/testset/help.h"
 #include "tools/testset/judge_all.h"
 #include "tools/testset/pack.h"
 #include "tools/testset/problem_file.h"
@@ -27,123 +28,27 @@
 
 namespace {
 
-const Tool testset_tool = {
-    {"init PROBLEM", "pack [--format=kattis] -o FILE PROBLEM", "build [OPTION]... PLAN DIR",
-     "verify [--plan=PLAN] DIR", "commands [OPTION]... PLAN DIR",
-     "make-one [OPTION]... PLAN DIR LINE", "manifest [--plan=PLAN] DIR",
-     "run [OPTION]... DIR -- COMMAND...", "run [OPTION]... PROBLEM",
-     "report [--results=FILE] DIR -o FILE",
-     "SUBCOMMAND [OPTION]... PROBLEM [LINE] [-- COMMAND...]"},
-    "Builds a problem's tests from PLAN, one test per line: \"gen OPTIONS...\",\n"
-    "\"run PROGRAM ARGS...\" (the setter's generator, an executable or a C++ source\n"
-    "compiled once into DIR's cache; its standard output is the test) or \"file PATH\"\n"
-    "(paths relative to the plan's folder), perhaps after \"sample\" and\n"
-    "\"allow=unique\", \"allow=wrap\" or \"allow=unique,wrap\"; '#' starts a comment.\n"
-    "\"{seed}\" in a line is replaced by a seed from the line's text and its number\n"
-    "among identical lines.\n"
-    "Each test is written, validated strictly, solved, and its answer written; DIR\n"
-    "gets SHA256SUMS and tests.json, and the strength table goes to standard output.\n"
-    "\n"
-    "  init       write a new problem folder PROBLEM: a commented problem.yaml at\n"
-    "             the defaults, an example plan.txt and the submissions/ folders\n"
-    "  build      make every test that is not up to date, N at once\n"
-    "  verify     check every file against the manifest and solve every test again,\n"
-    "             and name every file no test owns; with --plan, also make every\n"
-    "             input again from its line\n"
-    "  commands   print one shell command per test (make-one), to run anywhere\n"
-    "  make-one   make the test on plan line LINE, as build would\n"
-    "  manifest   write SHA256SUMS and tests.json from the tests that are there;\n"
-    "             with --plan, name each test of the plan that is not\n"
-    "  run        run COMMAND on every test of DIR and judge its answers\n"
-    "  report     write DIR's tests, and with --results a run's verdicts and times,\n"
-    "             as one self-contained HTML page with plots\n"
-    "\n"
-    "      --layout=L      plain (01.in, 01.ans), kattis (data/sample, data/secret,\n"
-    "                      problem.yaml, validators) or polygon (01, 01.a)\n"
-    "  -j, --jobs=N        make N tests at once (default: one per processor)\n"
-    "      --force         make every test again, up to date or not\n"
-    "      --no-duplicates  fail the build when a test's input is an earlier test's\n"
-    "                      (a duplicate is named either way)\n"
-    "      --allow=LIST    accept these validator warnings in every test:\n"
-    "                      unique, wrap or unique,wrap\n"
-    "      --plan=PLAN     with verify and manifest: the plan the tests were built\n"
-    "                      from\n"
-    "      --override      with a problem folder: a setting given here wins over\n"
-    "                      problem.yaml's (refused when it differs otherwise)\n"
-    "      --results=FILE  with report: the run's results to show, the run.json\n"
-    "                      that testset run PROBLEM keeps (report PROBLEM takes\n"
-    "                      PROBLEM/run.json when there is one)\n"
-    "  The validator's bounds, checked in every test:\n"
-    "      --max-n=N, --max-m=M, --max-t=T, --vmin=A, --vmax=B, --wmin=A,\n"
-    "      --wmax=B, --zmin=A, --zmax=B, --no-self-loops, --no-parallel-edges\n"
-    "      --help          show this help and exit\n"
-    "      --version       show the version and exit\n"
-    "\n"
-    "A problem folder (one holding problem.yaml, no tests.json) stands for PLAN and\n"
-    "DIR: its problem.yaml's testset section names the plan (default plan.txt) and\n"
-    "the tests' folder (default tests), and gives the bounds, the allowed warnings,\n"
-    "the layout, the limits and --stdio to every subcommand. When the bounds change,\n"
-    "build validates every test there again and names each that no longer passes.\n"
-    "\n"
-    "With run, each test of DIR's tests.json is run and its answer checked; the\n"
-    "runner writes nothing into DIR. COMMAND, after \"--\", is run with no shell.\n",
-    with_bound_options({{"layout", 0, "L"},
-                        {"force", 0, nullptr},
-                        {"allow", 0, "LIST"},
-                        {"plan", 0, "PLAN"},
-                        {"override", 0, nullptr},
-                        {"no-duplicates", 0, nullptr},
-                        {"results", 0, "FILE"}}),
-};
+// The options of making tests and of the folder's settings, the validator's bounds among them.
+const std::vector<KnownOption> testset_options = with_bound_options({{"layout", 0, "L"},
+                                                                     {"force", 0, nullptr},
+                                                                     {"allow", 0, "LIST"},
+                                                                     {"plan", 0, "PLAN"},
+                                                                     {"override", 0, nullptr},
+                                                                     {"no-duplicates", 0, nullptr},
+                                                                     {"results", 0, "FILE"}});
 
-const char *const status_help =
-    "\n"
-    "Exit status: 0 done (verify: all match; run: the solution got what --expect\n"
-    "says, by default every test OK; run PROBLEM: every submission got what its\n"
-    "folder expects); 1 a test fails or the plan has a bad line (verify: a\n"
-    "mismatch; run: an expectation did not hold; build --no-duplicates: a\n"
-    "duplicate; stress: no failing instance within the budget); 2 a file cannot be\n"
-    "used (run: also a program that cannot be started); 3 the command line cannot\n"
-    "be followed; 4 memory. A stopped build or run ends by its signal.\n";
-
-// The tool with run's options (--jobs serves build as well) and their help after its own.
 // pack's own options.
 const std::vector<KnownOption> pack_options = {{"format", 0, "F"}, {"output", 'o', "FILE"}};
-
-const char *const pack_help =
-    "\n"
-    "pack writes PROBLEM as a zip a Kattis-style judge or DOMjudge imports as it\n"
-    "is: problem.yaml (name, validation, limits), data/sample and data/secret from\n"
-    "the built tests, submissions/, and input_validators/ and output_validators/\n"
-    "holding this kit's validator and checker beside their run scripts, so that\n"
-    "the judge host needs none of the kit's tools. .testset/, SHA256SUMS and\n"
-    "tests.json stay out. zip must be on PATH.\n"
-    "  --format=F            kattis, the one format (default kattis)\n"
-    "  -o, --output=FILE     the zip to write, replaced whole\n";
 
 // `run PROBLEM`'s own options, beside the runner's.
 const std::vector<KnownOption> judging_options = {{"solution", 0, "NAME=COMMAND"},
                                                   {"time-factor", 0, "F"}};
 
-const char *const judging_help =
-    "\n"
-    "With run PROBLEM and no COMMAND, every submission of PROBLEM/submissions/\n"
-    "(accepted/, wrong_answer/, time_limit_exceeded/, run_time_error/,\n"
-    "memory_limit_exceeded/: the folder is the verdict expected; a C++ source is\n"
-    "compiled, a .py run with python3, anything else run as it is) runs over every\n"
-    "test; then a matrix of verdicts and times, a summary per submission, whether\n"
-    "each got what its folder expects, the time margins and a suggested time limit.\n"
-    "The JSON report is kept in PROBLEM/run.json.\n"
-    "  --solution=NAME=COMMAND  run COMMAND too, expecting what --expect says\n"
-    "                        (default ok)\n"
-    "  --time-factor=F       the suggested time limit is the slowest accepted run\n"
-    "                        times F, rounded up to a tenth (default 2)\n";
-
-Tool tool_with_runner() {
-  static const std::string help =
-      std::string(testset_tool.help) + limit_help + report_help + judging_help + status_help;
-  Tool tool = testset_tool;
-  tool.help = help.c_str();
+// The tool with every subcommand's options (--jobs serves build and run), and the help of the
+// subcommand `name` (the whole help when it is none).
+Tool tool_for(const std::string &name) {
+  const SubcommandHelp &help = testset_help(name);
+  Tool tool = {help.synopses, help.text.c_str(), testset_options};
   for (const auto *options :
        {&limit_options, &report_options, &judging_options, &pack_options, &stress_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
@@ -169,7 +74,7 @@ bool run_only(const GivenOption &given, const std::string &command) {
 // given): the same settings always give the same words, and so the same build key.
 std::vector<std::string> making_options(const CommandLine &line, BuildSettings &settings) {
   std::vector<std::string> words;
-  for (const KnownOption &known : testset_tool.options) {
+  for (const KnownOption &known : testset_options) {
     const GivenOption *given = line.last(known.name);
     const std::string name = known.name;
     if (given == nullptr || name == "plan" || name == "override" || name == "results") continue;
@@ -252,7 +157,8 @@ int judge_problem(const ProblemSettings &problem, const CommandLine &line) {
 }
 
 int run_subcommand(int argc, char **argv) {
-  static const Tool tool = tool_with_runner();  // the options read point into its table
+  // The options read point into its table; `testset SUBCOMMAND --help` shows that one's help.
+  static const Tool tool = tool_for(argc > 1 ? argv[1] : "");
   const CommandLine given_line = read_command_line(tool, argc, argv);
   if (given_line.operands.empty())
     fail_usage("a subcommand is needed: init, build, verify, commands, manifest, run or report");

@@ -25,18 +25,20 @@ const std::vector<KnownOption> stress_options = {
     {"instances", 0, "N"}, {"seconds", 0, "N"},        {"seed", 0, "S"}};
 
 const char *const stress_help =
-    "\n"
     "stress PROBLEM makes small instances from random seeds, with gen and\n"
     "--gen=OPTIONS (default \"--n=8 --t=8\") or the setter's --run='PROGRAM ARGS\n"
     "{seed}' (PROGRAM in PROBLEM, a C++ source compiled as for a plan), until the\n"
     "solution fails on one against the project's solver; then it shrinks that\n"
     "instance as shrink does, writes the shrunk case to -o FILE, and prints the\n"
     "seed and how to make the instance again.\n"
-    "  --solution=COMMAND    the solution, one string split as a shell would\n"
-    "  --submission=PATH     or a submission file, run as run PROBLEM runs it\n"
+    "      --solution=COMMAND\n"
+    "                        the solution, one string split as a shell would\n"
+    "      --submission=PATH\n"
+    "                        or a submission file, run as run PROBLEM runs it\n"
     "  -o, --output=FILE     where the shrunk case goes\n"
-    "  --instances=N, --seconds=N  the budget (default 60 seconds)\n"
-    "  --seed=S              the first seed (default: a random one)\n";
+    "      --instances=N, --seconds=N\n"
+    "                        the budget (default 60 seconds)\n"
+    "      --seed=S          the first seed (default: a random one)\n";
 
 namespace {
 
