@@ -15,6 +15,7 @@
 namespace {
 
 std::string name_of_program = "program";
+std::string usage_subcommand;  // empty, or followed by a space
 std::string name_of_input;
 bool standard_output_finished = false;
 bool closed_at_start[3] = {false, false, false};
@@ -128,6 +129,8 @@ void set_program_name(const char *argv0) {
 
 const char *program_name() { return name_of_program.c_str(); }
 
+void set_usage_subcommand(const std::string &subcommand) { usage_subcommand = subcommand + " "; }
+
 void set_input_name(const std::string &name) { name_of_input = name; }
 
 const char *input_name() { return name_of_input.c_str(); }
@@ -158,8 +161,8 @@ void fail_file(const char *file, const char *format, ...) {
 }
 
 void fail_usage(const std::string &message) {
-  throw Refusal(exit_usage,
-                name_of_program + ": " + message + " (see '" + name_of_program + " --help')");
+  throw Refusal(exit_usage, name_of_program + ": " + message + " (see '" + name_of_program + " " +
+                                usage_subcommand + "--help')");
 }
 
 void finish_stream(std::FILE *file, const char *name) {

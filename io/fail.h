@@ -35,6 +35,8 @@ struct Refusal : std::runtime_error {
 // The name messages give the program: argv[0] without its directory.
 void set_program_name(const char *argv0);
 const char *program_name();
+// The subcommand a usage refusal's "see 'PROGRAM SUBCOMMAND --help'" points to; none by default.
+void set_usage_subcommand(const std::string &subcommand);
 
 // The input being read, as the user named it ("standard input" for "-"); a copy is kept.
 void set_input_name(const std::string &name);

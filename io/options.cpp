@@ -85,6 +85,7 @@ const GivenOption *CommandLine::last(const char *name) const {
 CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
   if (argc > 0) set_program_name(argv[0]);
   CommandLine line;
+  const Tool *helped = &tool;  // whose help --help prints
   bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -93,6 +94,11 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
       if (!tool.takes_operands)
         fail_usage("unexpected argument '" + argument + "': " + program_name() +
                    " takes only options");
+      if (line.operands.empty() && tool.subcommand != nullptr)
+        if (const Tool *named = tool.subcommand(argument)) {
+          helped = named;
+          set_usage_subcommand(argument);
+        }
       line.operands.push_back(argument);
       continue;
     }
@@ -123,7 +129,7 @@ CommandLine read_command_line(const Tool &tool, int argc, char **argv) {
     const bool help = &known == &built_in[0], version = &known == &built_in[1];
     if (help || version) {
       if (help)
-        print_help(tool);
+        print_help(*helped);
       else
         std::printf("%s (pathmax) %s\n%s", program_name(), PROJECT_VERSION, licence);
       finish_standard_output();

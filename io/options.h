@@ -33,10 +33,15 @@ struct Tool {
   const char *help;                    // the rest of the --help text
   std::vector<KnownOption> options;
   bool takes_operands = true;  // false: every argument must be an option
+  // Where set, the tool of the subcommand that the first operand names, or nullptr when it names
+  // none: --help after that operand shows its help, and usage refusals point to it. The options
+  // are still read from this tool's table.
+  const Tool *(*subcommand)(const std::string &name) = nullptr;
 };
 
 // Reads argv for `tool`; messages name the program as argv[0] does, without its directory.
-// --help and --version print on standard output and the process exits 0 at once. Anything
+// --help and --version print on standard output (the subcommand's help after its name) and the
+// process exits 0 at once. Anything
 // else that cannot be read is refused with fail_usage: an unknown or ambiguous
 // option, a missing or empty value, a value given to a flag, an empty operand, or an operand
 // for a tool that takes none.

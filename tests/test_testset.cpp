@@ -168,13 +168,16 @@ TEST(Testset, RefusesBadPlans) {
   }
 }
 
-// Each row: a command line refused with status 3 and one line, naming what is wrong.
+// Each row: a command line refused with status 3 and one line, naming what is wrong and pointing
+// to the help of the subcommand named, or to the whole help.
 TEST(Testset, RefusesCommandLines) {
   const struct {
     std::vector<std::string> arguments;
     const char *error;
   } cases[] = {
-      {{}, "a subcommand is needed: init, build, verify, commands, manifest, run or report"},
+      {{},
+       "a subcommand is needed: init, build, verify, commands, make-one, manifest, run, stress, "
+       "pack or report"},
       {{"rebuild", "plan.txt", "out"}, "unknown subcommand 'rebuild'"},
       {{"build", "plan.txt"}, "usage: testset build|commands [OPTION]... PLAN DIR"},
       {{"verify", "--jobs=2", "out"}, "--jobs applies to build and run"},
@@ -206,7 +209,9 @@ TEST(Testset, RefusesCommandLines) {
   for (const auto &c : cases) {
     const ProcessRun run = shop.run(c.arguments);
     EXPECT_EQ(run.status, 3) << c.error;
-    EXPECT_EQ(run.error, std::string("testset: ") + c.error + " (see 'testset --help')\n");
+    const bool named = !c.arguments.empty() && c.arguments[0] != "rebuild";
+    EXPECT_EQ(run.error, std::string("testset: ") + c.error + " (see 'testset " +
+                             (named ? c.arguments[0] + " " : "") + "--help')\n");
     EXPECT_FALSE(fs::exists(shop.directory / "out")) << c.error;
   }
   // The whole help, and each subcommand's own: its usage first, its options and not another's
@@ -218,6 +223,10 @@ TEST(Testset, RefusesCommandLines) {
       {{"--help"}, "Usage: testset init PROBLEM\n", "--time-limit=", nullptr},
       {{"init", "--help"}, "Usage: testset init PROBLEM\n", "--version", "--layout="},
       {{"build", "--help"},
+       "Usage: testset build [OPTION]... PLAN DIR\n",
+       "--no-duplicates",
+       "--time-limit="},
+      {{"--jobs=2", "build", "--help"},
        "Usage: testset build [OPTION]... PLAN DIR\n",
        "--no-duplicates",
        "--time-limit="},

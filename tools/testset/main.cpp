@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ Tool tool_for(const std::string &name) {
        {&limit_options, &report_options, &judging_options, &pack_options, &stress_options})
     tool.options.insert(tool.options.end(), options->begin(), options->end());
   return tool;
+}
+
+const Tool *subcommand_tool(const std::string &name) {
+  static std::map<std::string, Tool> tools;
+  if (&testset_help(name) == &testset_help("")) return nullptr;
+  return &tools.try_emplace(name, tool_for(name)).first->second;
 }
 
 // Whether `given` is one of run's own options (--jobs, which build shares, is not; nor, for
@@ -158,10 +165,16 @@ int judge_problem(const ProblemSettings &problem, const CommandLine &line) {
 
 int run_subcommand(int argc, char **argv) {
   // The options read point into its table; `testset SUBCOMMAND --help` shows that one's help.
-  static const Tool tool = tool_for(argc > 1 ? argv[1] : "");
+  static const Tool tool = [] {
+    Tool whole = tool_for("");
+    whole.subcommand = subcommand_tool;
+    return whole;
+  }();
   const CommandLine given_line = read_command_line(tool, argc, argv);
   if (given_line.operands.empty())
-    fail_usage("a subcommand is needed: init, build, verify, commands, manifest, run or report");
+    fail_usage(
+        "a subcommand is needed: init, build, verify, commands, make-one, manifest, run, stress, "
+        "pack or report");
   const std::string command = given_line.operands[0];
   {
     BuildSettings unused;
