@@ -26,6 +26,15 @@ std::string find_dot() {
   return "";
 }
 
+// The validator's picture of `instance`, drawn with `options` on standard output, run in
+// `directory`.
+ProcessRun picture(std::vector<std::string> options, const std::string &instance,
+                   const std::string &directory) {
+  options.insert(options.begin(), "--dot");
+  options.push_back("-");
+  return run_program(VALIDATOR_PATH, options, directory, instance);
+}
+
 // Whether every element of `xml` is closed in order, after a prolog of declarations and
 // comments, with one root element.
 bool well_formed(const std::string &xml) {
@@ -108,11 +117,8 @@ TEST(Picture, RendersEveryVertexAndEdge) {
       {"the most vertices drawn", generate("--n=500 --m=520 --t=0"), {}, 500, 520, 0},
   };
   for (const auto &c : cases) {
-    std::vector<std::string> arguments = c.options;
-    arguments.insert(arguments.begin(), "--dot");
-    arguments.push_back("-");
     ScratchDirectory directory;
-    const ProcessRun drawn = run_program(VALIDATOR_PATH, arguments, directory.path(), c.instance);
+    const ProcessRun drawn = picture(c.options, c.instance, directory.path());
     ASSERT_EQ(drawn.status, 0) << c.name << ": " << drawn.error;
     const ProcessRun svg = run_program(dot, {"-Tsvg"}, directory.path(), drawn.out);
     ASSERT_EQ(svg.status, 0) << c.name << ": " << svg.error;
@@ -206,11 +212,8 @@ TEST(Picture, TitlesValuesAndTies) {
        {"label=\"1 (tie: may swap)\""}},
   };
   for (const auto &c : cases) {
-    std::vector<std::string> arguments = c.options;
-    arguments.insert(arguments.begin(), "--dot");
-    arguments.push_back("-");
     ScratchDirectory directory;
-    const ProcessRun drawn = run_program(VALIDATOR_PATH, arguments, directory.path(), c.instance);
+    const ProcessRun drawn = picture(c.options, c.instance, directory.path());
     ASSERT_EQ(drawn.status, 0) << c.name << ": " << drawn.error;
     for (const std::string &text : c.shown)
       EXPECT_NE(drawn.out.find(text), std::string::npos) << c.name << ": " << text << "\n"
