@@ -220,8 +220,7 @@ TEST(Picture, TitlesValuesAndTies) {
                                                          << drawn.out;
   }
   ScratchDirectory directory;
-  const ProcessRun tie =
-      run_program(VALIDATOR_PATH, {"--dot", "-"}, directory.path(), cases[2].instance);
+  const ProcessRun tie = picture({}, cases[2].instance, directory.path());
   EXPECT_EQ(count(tie.out, "(tie: may swap)"), 2u) << tie.out;
 }
 
