@@ -205,8 +205,9 @@ const std::string wrong_py = "open('9.out', 'w').write('0\\n')\n";
 const std::string crash_py = "import sys\nsys.exit(3)\n";
 
 TEST(ProblemFolder, RunJudgesEverySubmissionAgainstItsFolder) {
+  // At the default 2 s limit: python3's own start takes up to 0.7 s of CPU time on a loaded
+  // machine, and crash.py must fail by its status, not by the clock.
   const ProblemShop shop("gen --n=5 --t=3 --seed=1\ngen --n=3000 --t=3000 --seed=2\n");
-  shop.edit("time_limit: 2 ", "time_limit: 1 ");
   ASSERT_EQ(shop.run({"build", "p"}).status, 0);
   const std::string submissions = shop.directory / "p/submissions/";
   fs::copy_file(planted + "/planted_correct", submissions + "accepted/model");
