@@ -50,8 +50,8 @@ void claim_batches(Arena &arena) {
   for (int slot = 0; slot < count; ++slot) new (&slots[slot]) Batch;
 }
 
-// Threads beyond the caller: a worker per span where there are several, then a reader, and a
-// climber per lane when there are several. A climber pays only where the caller would otherwise
+// Threads beyond the caller: a worker per span but the caller's, then a reader, and a climber
+// per lane when there are several. A climber pays only where the caller would otherwise
 // wait for climbs.
 BatchPipeline::BatchPipeline(int thread_budget, int lanes_wanted, int span_count, AfterClimb after,
                              Apply apply_span)
@@ -59,7 +59,9 @@ BatchPipeline::BatchPipeline(int thread_budget, int lanes_wanted, int span_count
   const int wanted = std::min(thread_budget - 1, std::min(lanes_wanted, Ring::most_lanes) + 1);
   if (wanted <= 0) return;
   const int lane_count = std::max(1, wanted - 1);
-  const int working = spans > 1 ? spans : 0;
+  // The caller applies the last span itself: it would otherwise only wait between combining
+  // batches (on 5 threads a solve took 0.39 s where, its span on a worker, it took 0.45-0.51).
+  const int working = spans - 1;
   ring.set_owners(lane_count, working);
   reader_climbs = wanted == 1;
   const int climbers = reader_climbs ? 0 : lane_count;

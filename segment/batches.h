@@ -1,7 +1,8 @@
 // The operations in batches on the solve's ring (threads/ring.h): read and checked on one thread,
 // cut into chain segments (and for the fast regime into its spans' pieces) on up to
-// Ring::most_lanes more, applied span by span on a worker each, and combined in order by the
-// caller. Reading, climbing and the descents overlap; O(1) per batch on top of their work.
+// Ring::most_lanes more, applied span by span on a worker each but the last, which the caller
+// applies, and combined in order by the caller. Reading, climbing and the descents overlap; O(1)
+// per batch on top of their work.
 //
 // What each stage does to batch b in its slot:
 // - read: the reader fills the operations, or notes that the batch will not come (a refusal, or a
@@ -72,10 +73,10 @@ class BatchPipeline {
   using Apply = std::function<void(int span, Batch &batch)>;
 
   // Starts reading the t operations from the input, whose reader the threads then own: a
-  // worker for each of `spans` where there are several, and a reader and up to `lanes` climbing
-  // threads within `thread_budget`, the caller's included. Where no thread can be had (a limit of
-  // 1, a process or memory limit), next() reads and climbs each batch itself, and the caller
-  // applies the spans that have no worker.
+  // worker for each of `spans` but the last, which the caller applies between its hand-offs, and
+  // a reader and up to `lanes` climbing threads within `thread_budget`, the caller's included.
+  // Where no thread can be had (a limit of 1, a process or memory limit), next() reads and climbs
+  // each batch itself, and the caller applies the spans that have no worker.
   BatchPipeline(int thread_budget, int lanes, int spans, AfterClimb after_climb, Apply apply);
   // Stops the threads, also when the caller leaves early; the input is then the caller's again.
   ~BatchPipeline();

@@ -56,7 +56,8 @@ void apply_batch(Structure &structure, int span, Batch &batch) {
 // returns how many it applied: t, or fewer when admit(z) refused the next one's amount, or a
 // pipe kept too much to be read again. The trace takes the operations from number `traced` + 1
 // on, those before having gone out already. Where the structure has several spans, each has a
-// thread of its own; the rest of `threads`, the caller's included, read and climb.
+// thread of its own but the last, which the caller applies; the rest of `threads`, the caller's
+// included, read and climb.
 template <typename Structure, typename Admit>
 std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t traced, int threads) {
   std::int64_t &total = segment_tree.total;
@@ -64,7 +65,7 @@ std::int64_t apply_operations(Structure &structure, Admit admit, std::int64_t tr
   const int spans = structure.span_count();
   // A climbing lane more than the spans keeps them fed.
   BatchPipeline pipeline(
-      spans > 1 ? threads - spans : threads, spans + 1, spans,
+      threads - (spans - 1), spans + 1, spans,
       [&](Batch &batch) { structure.lay_out_pieces(batch); },
       [&](int span, Batch &batch) { apply_batch(structure, span, batch); });
   // Batches up to the ring's lookahead past the one being applied go to the span workers as soon

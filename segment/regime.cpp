@@ -45,23 +45,23 @@ class WrapBound {
 // Operations, and vertices, below which a solve's own threads do not pay.
 constexpr std::int64_t enough = 1024;
 
-// The spans the fast structure is cut into, a thread each. Applying a span's pieces costs about
-// what a climbing lane does, so the threads beyond the caller and the reader divide between the
-// two; spans pay only with a few processors to spare for them and work enough to share, and
-// past five the time left lies in the phases before.
+// The spans the fast structure is cut into, the caller applying one and a thread each the
+// others. Applying a span's pieces costs about what a climbing lane does, so the threads beside
+// the reader divide evenly between spans and lanes: two spans from five threads on. Past five
+// spans the time left lies in the phases before.
 int spans_for(int threads) {
-  if (threads < 6 || t < enough || n < enough) return 1;
-  return std::min((threads - 2) / 2, 5);
+  if (t < enough || n < enough) return 1;
+  return std::max(1, std::min((threads - 1) / 2, 5));
 }
 
-// The parts the segment tree is cut into, a thread each: a power of two, as the subtrees at one
-// depth come. A part's descents cost several times what climbing its operations does, so the
-// parts take every thread but the caller's and the reader's, which climbs then too; they pay
-// from four processors on.
+// The parts the segment tree is cut into, the caller applying one and a thread each the others:
+// a power of two, as the subtrees at one depth come. A part's descents cost several times what
+// climbing its operations does, so the parts take every thread but the reader's, which climbs
+// then too: two parts from three threads on.
 int parts_for(int threads) {
   if (t < enough || n < enough) return 1;
   int parts = 1;
-  while (2 * parts <= SEGMENT_TREE::max_parts && 2 * parts + 2 <= threads) parts *= 2;
+  while (2 * parts <= SEGMENT_TREE::max_parts && 2 * parts + 1 <= threads) parts *= 2;
   return parts;
 }
 

@@ -350,9 +350,10 @@ TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
 }
 
 // Each thread count hands the batches on in its own way (none, a reader that climbs too, one
-// climber, two, then spans of the fast structure on threads of their own, two and three, and the
-// segment tree's parts, two, four and eight; the climb's records are loaded on as many threads
-// up to eight): all give the single thread's answers and refusals, a restart included.
+// climber, two, then the fast structure's spans, two to five, and the segment tree's parts, two,
+// four and eight, the caller applying one of them and a thread each the others; the climb's
+// records are loaded on as many threads up to eight): all give the single thread's answers and
+// refusals, a restart included.
 class ThreadCount : public testing::TestWithParam<int> {};
 
 TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
@@ -396,10 +397,10 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
   EXPECT_EQ(refusal, "9.in: the input ends inside operation 20000 of 20000");
 }
 
-INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 6, 8, 16));
+INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 5, 7, 9, 11, 16));
 
-// The plan keeps a default solve within the processors, and never lets waiting threads poll where
-// the solve's threads outnumber them: those sleep at once.
+// The plan keeps a default solve within the processors and six threads, and never lets waiting
+// threads poll where the solve's threads outnumber them: those sleep at once.
 TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
   const int usable = usable_processors();
   const std::vector<int> limits = {0, 1, usable + 1};
@@ -408,7 +409,7 @@ TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
     const int planned = solve_threads();
     if (limit == 0) {
       EXPECT_GE(planned, 1);
-      EXPECT_LE(planned, usable);
+      EXPECT_LE(planned, std::min(usable, 6));
     } else {
       EXPECT_EQ(planned, limit);
     }

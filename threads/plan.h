@@ -18,7 +18,7 @@ void start_watching();
 
 // The threads a solve runs, its own included: thread_limit, or else the usable processors that
 // other work has left free since start_watching() (all of them before it, or after too short a
-// time to tell), at least 1.
+// time to tell), at least 1 and at most 6.
 int solve_threads();
 
 // How long a waiting thread polls before it sleeps, as the last solve_threads() planned: a while
