@@ -37,7 +37,8 @@ const Tool solver_tool = {
     "  -j, --jobs=N          with --out-dir, solve N instances at once (default: one\n"
     "                        per core)\n"
     "      --threads=N       run each solve on N threads, 1 for one (default: the\n"
-    "                        cores other work leaves free; in a batch, cores / jobs)\n"
+    "                        cores other work leaves free, in a batch cores / jobs;\n"
+    "                        6 at most)\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -67,7 +68,8 @@ int run(int argc, char **argv) {
         jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : usable_processors();
     // Jobs times threads within the cores, so that the jobs do not take turns on them.
     const int at_once = static_cast<int>(std::min<std::size_t>(parallel, line.operands.size()));
-    if (threads == nullptr) limit_threads(std::max(1, usable_processors() / at_once));
+    if (threads == nullptr)
+      limit_threads(std::clamp(usable_processors() / at_once, 1, most_default_threads));
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");

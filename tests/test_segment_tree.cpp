@@ -409,7 +409,7 @@ TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
     const int planned = solve_threads();
     if (limit == 0) {
       EXPECT_GE(planned, 1);
-      EXPECT_LE(planned, std::min(usable, 6));
+      EXPECT_LE(planned, std::min(usable, most_default_threads));
     } else {
       EXPECT_EQ(planned, limit);
     }

@@ -108,14 +108,9 @@ int solve_threads() {
   // Such a solve sleeps at once and runs on two threads at most.
   const bool stolen = watch.stolen_share >= 0.1;
   constexpr int most_when_stolen = 2;
-  // Past six threads a batch's work per thread shrinks towards the cost of handing it on, and
-  // on a virtual machine the host may not have a processor for each: on an idle 15-processor
-  // guest a solve of a million operations took 0.31 s on five to seven threads and 0.7 to 1.0 s
-  // on nine to fifteen, whose time the host took back (more steal than busy time at eight).
-  constexpr int most_by_default = 6;
   const int threads = thread_limit > 0 ? thread_limit
                       : stolen         ? std::min(free, most_when_stolen)
-                                       : std::min(free, most_by_default);
+                                       : std::min(free, most_default_threads);
   // A batch takes about a millisecond: a poll of half that spares most hand-offs a sleep (at
   // 50 microseconds a solve of a million operations slept about four times as often).
   constexpr std::chrono::microseconds poll{500};

@@ -12,13 +12,20 @@ int usable_processors();
 // command line sets it.
 extern int thread_limit;
 
+// The most threads a solve runs unless told otherwise: past six, a batch's work per thread
+// shrinks towards the cost of handing it on, and a virtual machine's host may not have a
+// processor for each (on an idle 15-processor guest a solve of a million operations took 0.31 s
+// on five to seven threads and 0.7 to 1.0 s on nine to fifteen, more steal than busy time at
+// eight).
+constexpr int most_default_threads = 6;
+
 // Starts watching how busy the usable processors are; a solve calls it as it starts reading, so
 // that the plan sees the time the input takes.
 void start_watching();
 
 // The threads a solve runs, its own included: thread_limit, or else the usable processors that
 // other work has left free since start_watching() (all of them before it, or after too short a
-// time to tell), at least 1 and at most 6.
+// time to tell), at least 1 and at most most_default_threads.
 int solve_threads();
 
 // How long a waiting thread polls before it sleeps, as the last solve_threads() planned: a while
