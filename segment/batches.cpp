@@ -3,6 +3,7 @@
 #include "segment/batches.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <utility>
 
@@ -57,11 +58,12 @@ BatchPipeline::BatchPipeline(int thread_budget, int lanes_wanted, int span_count
                              Apply apply_span)
     : after_climb(std::move(after)), apply(std::move(apply_span)), spans(span_count) {
   const int wanted = std::min(thread_budget - 1, std::min(lanes_wanted, Ring::most_lanes) + 1);
-  if (wanted <= 0) return;
-  const int lane_count = std::max(1, wanted - 1);
-  // The caller applies the last span itself: it would otherwise only wait between combining
-  // batches (on 5 threads a solve took 0.39 s where, its span on a worker, it took 0.45-0.51).
+  // The caller applies the last span itself, which it would otherwise spend waiting between
+  // combining batches, and leaves a thread more to climb: on five threads a solve of a million
+  // operations took 0.35 s so, against 0.47 s with every span on a worker.
   const int working = spans - 1;
+  if (wanted <= 0 && working == 0) return;
+  const int lane_count = std::max(1, wanted - 1);
   ring.set_owners(lane_count, working);
   reader_climbs = wanted == 1;
   const int climbers = reader_climbs ? 0 : lane_count;
@@ -75,9 +77,9 @@ BatchPipeline::BatchPipeline(int thread_budget, int lanes_wanted, int span_count
     all = start(run_lane, &lanes[lane]);
   }
   // The reader starts last, so that no input is taken unless all run; should one thread be
-  // missing, the caller does everything itself.
-  threaded = all && start(run_reader, this);
-  if (!threaded) {
+  // missing, the caller does everything itself. Without a reader it reads and climbs too.
+  threaded = all && wanted > 0 && start(run_reader, this);
+  if (!threaded && (wanted > 0 || !all)) {
     stop();
     ring.set_owners(1, 0);
   }
@@ -161,28 +163,34 @@ void BatchPipeline::apply_batches(int span) {
   }
 }
 
+void BatchPipeline::read_here(std::int64_t b) {
+  assert(b == read_by_caller);
+  ++read_by_caller;
+  if (fill(b)) climb_batch(slots[b % Ring::slots]);
+}
+
 Batch *BatchPipeline::next(std::int64_t b) {
-  Batch &batch = slots[b % Ring::slots];
-  if (!threaded) {
-    if (!fill(b)) {
-      if (failure) std::rethrow_exception(failure);
-      return nullptr;
-    }
-    climb_batch(batch);
-    return &batch;
-  }
-  ring.enter(Stage::handed, b);
+  if (threaded)
+    ring.enter(Stage::handed, b);
+  else if (b == read_by_caller)
+    read_here(b);
   if (b == ended.load(std::memory_order_relaxed)) {
     if (failure) std::rethrow_exception(failure);
     return nullptr;
   }
-  return &batch;
+  return &slots[b % Ring::slots];
 }
 
 Batch *BatchPipeline::ready(std::int64_t b) {
-  const bool climbed =
-      threaded && ring.may_enter(Stage::handed, b) && b != ended.load(std::memory_order_relaxed);
-  return climbed ? &slots[b % Ring::slots] : nullptr;
+  if (threaded) {
+    if (!ring.may_enter(Stage::handed, b)) return nullptr;
+  } else {
+    // Without a reader the caller reads ahead itself, so that the span workers have work
+    // while it applies its own span.
+    if (ring.workers() == 0 || b != read_by_caller) return nullptr;
+    read_here(b);
+  }
+  return b != ended.load(std::memory_order_relaxed) ? &slots[b % Ring::slots] : nullptr;
 }
 
 void BatchPipeline::hand(std::int64_t b) {

@@ -75,8 +75,9 @@ class BatchPipeline {
   // Starts reading the t operations from the input, whose reader the threads then own: a
   // worker for each of `spans` but the last, which the caller applies between its hand-offs, and
   // a reader and up to `lanes` climbing threads within `thread_budget`, the caller's included.
-  // Where no thread can be had (a limit of 1, a process or memory limit), next() reads and climbs
-  // each batch itself, and the caller applies the spans that have no worker.
+  // Where no thread can be had (a limit of 1, a process or memory limit), or `thread_budget`
+  // leaves none for reading, next() and ready() read and climb each batch themselves, and the
+  // caller applies the spans that have no worker.
   BatchPipeline(int thread_budget, int lanes, int spans, AfterClimb after_climb, Apply apply);
   // Stops the threads, also when the caller leaves early; the input is then the caller's again.
   ~BatchPipeline();
@@ -85,8 +86,8 @@ class BatchPipeline {
   // have passed their limit first. A refusal met while reading the batch is raised here, so that
   // the batches before it are applied first, as a single thread would.
   Batch *next(std::int64_t b);
-  // Batch b, when another thread has read and climbed it already and it came; nullptr
-  // otherwise. Never waits.
+  // Batch b, when another thread has read and climbed it already and it came, or when span
+  // workers run without a reader, read and climbed now; nullptr otherwise. Never waits.
   Batch *ready(std::int64_t b);
   // Lets the span workers apply batch b, whose admitted operations the caller has set.
   void hand(std::int64_t b);
@@ -108,6 +109,8 @@ class BatchPipeline {
   void apply_batches(int span);
   // Reads batch b into its slot, or notes why it will not come; false then.
   bool fill(std::int64_t b);
+  // Reads and climbs batch b on the caller's thread, where no reader runs.
+  void read_here(std::int64_t b);
   void climb_batch(Batch &batch);
   bool start(void *(*body)(void *), void *argument);
   void stop();
@@ -125,5 +128,6 @@ class BatchPipeline {
   std::exception_ptr failure;  // why it will not come, null for a pipe that kept too much
   pthread_t threads[1 + Ring::most_lanes + max_spans];
   int started = 0;
-  bool threaded = false;  // a reader runs
+  bool threaded = false;            // a reader runs
+  std::int64_t read_by_caller = 0;  // batches the caller has read where no reader runs
 };

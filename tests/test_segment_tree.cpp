@@ -350,10 +350,10 @@ TEST(Regime, AnAmountPassingTheBoundRestartsInTheExactRegime) {
 }
 
 // Each thread count hands the batches on in its own way (none, a reader that climbs too, one
-// climber, two, then the fast structure's spans, two to five, and the segment tree's parts, two,
-// four and eight, the caller applying one of them and a thread each the others; the climb's
-// records are loaded on as many threads up to eight): all give the single thread's answers and
-// refusals, a restart included.
+// climber, two, then the fast structure's spans, two to five, and the segment tree's parts, two
+// (read by the caller on two threads), four and eight, the caller applying one of them and a
+// thread each the others; the climb's records are loaded on as many threads up to eight): all
+// give the single thread's answers and refusals, a restart included.
 class ThreadCount : public testing::TestWithParam<int> {};
 
 TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
@@ -365,8 +365,9 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
   std::string late = generate("--n=2000 --t=3000 --seed=14");
   late.replace(late.find(" 3000\n"), 6, " 3001\n");
   late += "\n1 2 2305843009213693951\n";
-  // Ends inside its last operation, many batches in.
+  // Each ends inside its last operation, many batches in.
   const std::string cut = fast.substr(0, fast.find_last_of(' '));
+  const std::string wide_cut = wide.substr(0, wide.find_last_of(' '));
   std::vector<std::string> expected;
   std::FILE *exact_trace = std::tmpfile(), *threaded_trace = std::tmpfile();
   {
@@ -388,13 +389,15 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
   EXPECT_EQ(read_back(threaded_trace), read_back(exact_trace));
   std::fclose(exact_trace);
   std::fclose(threaded_trace);
-  std::string refusal;
-  try {
-    solve_in_process(cut);
-  } catch (const Refusal &refused) {
-    refusal = refused.what();
+  for (const std::string *instance : {&cut, &wide_cut}) {
+    std::string refusal;
+    try {
+      solve_in_process(*instance);
+    } catch (const Refusal &refused) {
+      refusal = refused.what();
+    }
+    EXPECT_EQ(refusal, "9.in: the input ends inside operation 20000 of 20000");
   }
-  EXPECT_EQ(refusal, "9.in: the input ends inside operation 20000 of 20000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 5, 7, 9, 11, 16));

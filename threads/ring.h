@@ -21,7 +21,9 @@
 // - Each publish makes the writes before it visible to the waiter that sees it (release,
 //   acquire). Stopping sets one flag and wakes every waiter; each stage's loop then returns.
 // Where the reader climbs too (one helper thread) it is the only lane; where no span worker runs
-// the main thread applies the spans itself and `applied` is not used.
+// the main thread applies the spans itself and `applied` is not used; where span workers run but
+// no reader (a budget of one thread for reading), the main thread reads and climbs, and `read`
+// and `climbed` are not used.
 #pragma once
 
 #include <atomic>
