@@ -68,8 +68,7 @@ int run(int argc, char **argv) {
         jobs != nullptr ? static_cast<int>(integer_value(*jobs, 1, 1024)) : usable_processors();
     // Jobs times threads within the cores, so that the jobs do not take turns on them.
     const int at_once = static_cast<int>(std::min<std::size_t>(parallel, line.operands.size()));
-    if (threads == nullptr)
-      limit_threads(std::clamp(usable_processors() / at_once, 1, most_default_threads));
+    if (threads == nullptr) limit_threads(threads_per_job(at_once));
     return run_batch(line.operands, out_dir->value, parallel);
   }
   if (jobs != nullptr) fail_usage("--jobs applies to a batch, given with --out-dir");

@@ -94,6 +94,10 @@ int usable_processors() {
 
 int thread_limit = 0;
 
+int threads_per_job(int jobs) {
+  return std::clamp(usable_processors() / std::max(1, jobs), 1, most_default_threads);
+}
+
 void start_watching() { first = take_sample(); }
 
 int solve_threads() {

@@ -19,6 +19,10 @@ extern int thread_limit;
 // eight).
 constexpr int most_default_threads = 6;
 
+// The threads each of `jobs` solves at once may run, so that together they stay within the
+// usable processors: at least 1, at most most_default_threads.
+int threads_per_job(int jobs);
+
 // Starts watching how busy the usable processors are; a solve calls it as it starts reading, so
 // that the plan sees the time the input takes.
 void start_watching();

@@ -224,8 +224,7 @@ int build_tests(const Plan &plan, const BuildSettings &given, int jobs) {
   std::vector<std::optional<TestRecord>> records = prepare_folder(plan, given);
   const int count = static_cast<int>(plan.tests.size());
   BuildSettings settings = given;
-  if (std::min(jobs, count) > 1)
-    settings.solve_threads = std::max(1, usable_processors() / std::min(jobs, count));
+  if (std::min(jobs, count) > 1) settings.solve_threads = threads_per_job(std::min(jobs, count));
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
   std::mutex finishing;
