@@ -38,7 +38,7 @@ const Tool solver_tool = {
     "                        per core)\n"
     "      --threads=N       run each solve on N threads, 1 for one (default: the\n"
     "                        cores other work leaves free, in a batch cores / jobs;\n"
-    "                        6 at most)\n"
+    "                        6 at most, or 8 on a host seen to give them in full)\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"

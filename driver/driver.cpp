@@ -107,7 +107,6 @@ void allocate_tables() {
 }
 
 void read_header() {
-  start_watching();
   static const char *const names[] = {"n", "m", "t"};
   std::int64_t *const header[] = {&n, &m, &t};
   for (int i = 0; i < 3; ++i)
@@ -124,6 +123,7 @@ void read_header() {
   if (t < 0)
     fail_input("t = %lld is negative: the number of operations must be 0 or more",
                static_cast<long long>(t));
+  start_watching(t);
   allocate_tables();
   for (std::int64_t i = 1; i <= n; ++i)
     if (!read(init[i]))

@@ -402,17 +402,21 @@ TEST_P(ThreadCount, GivesTheSingleThreadsAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 5, 7, 9, 11, 16));
 
-// The plan keeps a default solve within the processors and six threads, and never lets waiting
-// threads poll where the solve's threads outnumber them: those sleep at once.
+// The plan keeps a default solve within the processors, and past six threads only for a solve
+// long enough to have probed the host; it never lets waiting threads poll where the solve's
+// threads outnumber them: those sleep at once.
 TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
   const int usable = usable_processors();
   const std::vector<int> limits = {0, 1, usable + 1};
   for (const int limit : limits) {
     const SeamGuard<int> threads(thread_limit, limit);
+    start_watching(1000);
     const int planned = solve_threads();
     if (limit == 0) {
       EXPECT_GE(planned, 1);
-      EXPECT_LE(planned, std::min(usable, most_default_threads));
+      EXPECT_LE(planned, std::min(usable, most_unproven_threads));
+      start_watching(1000000);
+      EXPECT_LE(solve_threads(), std::min(usable, most_default_threads));
     } else {
       EXPECT_EQ(planned, limit);
     }

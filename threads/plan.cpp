@@ -2,13 +2,17 @@
 // less the solve's own (getrusage) over the time since watching started.
 #include "threads/plan.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "threads/start.h"
 
 namespace {
 
@@ -27,6 +31,51 @@ struct Sample {
 
 Sample first;
 std::chrono::microseconds polling{0};  // as the last plan set it
+
+// The probe of the host: threads that spin while the input is read, each timing the processor
+// time it got against the time that passed. A guest's thread time leaves out what the host
+// stole, so a thread whose processor the host kept busy with other guests gets less of it.
+constexpr double probe_seconds = 0.01;
+struct Probe {
+  pthread_t threads[most_default_threads - 1];
+  double share[most_default_threads - 1];  // of the time that passed, what each thread ran
+  int started = 0;
+};
+Probe probe;
+
+double clock_seconds(clockid_t clock) {
+  timespec time{};
+  clock_gettime(clock, &time);
+  return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
+}
+
+void *spin(void *share) {
+  const double start = clock_seconds(CLOCK_MONOTONIC), ran = clock_seconds(CLOCK_THREAD_CPUTIME_ID);
+  double now;
+  do now = clock_seconds(CLOCK_MONOTONIC);
+  while (now - start < probe_seconds);
+  *static_cast<double *>(share) = (clock_seconds(CLOCK_THREAD_CPUTIME_ID) - ran) / (now - start);
+  return nullptr;
+}
+
+// Whether the last probe's threads, the caller counted whole, got nearly a processor each,
+// found once they have ended.
+bool proven = false;
+void end_probe() {
+  if (probe.started == 0) return;
+  double given = 1;
+  for (int i = 0; i < probe.started; ++i) {
+    pthread_join(probe.threads[i], nullptr);
+    given += probe.share[i];
+  }
+  // Thread starts and the page warmer take a little of the probe's time even on a quiet host:
+  // 7.45 to 8.0 processors of 8 on a 15-processor guest.
+  proven = probe.started == most_default_threads - 1 && given >= most_default_threads - 1;
+  probe.started = 0;
+}
+
+// Operations from which a solve is long enough that a probe's few milliseconds pay.
+constexpr std::int64_t probed_from = 1 << 16;
 
 double seconds(const timeval &time) {
   return static_cast<double>(time.tv_sec) + 1e-6 * time.tv_usec;
@@ -95,12 +144,23 @@ int usable_processors() {
 int thread_limit = 0;
 
 int threads_per_job(int jobs) {
-  return std::clamp(usable_processors() / std::max(1, jobs), 1, most_default_threads);
+  return std::clamp(usable_processors() / std::max(1, jobs), 1, most_unproven_threads);
 }
 
-void start_watching() { first = take_sample(); }
+void start_watching(std::int64_t operations) {
+  end_probe();
+  proven = false;
+  first = take_sample();
+  const int wanted = std::min(usable_processors(), most_default_threads);
+  if (thread_limit != 0 || operations < probed_from || wanted <= most_unproven_threads) return;
+  while (probe.started < wanted - 1 &&
+         start_thread(probe.threads[probe.started], spin, &probe.share[probe.started]))
+    ++probe.started;
+}
 
 int solve_threads() {
+  end_probe();
+  const int most = proven ? most_default_threads : most_unproven_threads;
   const Watch watch = watched();
   // A processor counts when other work leaves it free at least half the time.
   const int free = std::max(1, std::min(usable_processors(), static_cast<int>(watch.free + 0.5)));
@@ -114,7 +174,7 @@ int solve_threads() {
   constexpr int most_when_stolen = 2;
   const int threads = thread_limit > 0 ? thread_limit
                       : stolen         ? std::min(free, most_when_stolen)
-                                       : std::min(free, most_default_threads);
+                                       : std::min(free, most);
   // A batch takes about a millisecond: a poll of half that spares most hand-offs a sleep (at
   // 50 microseconds a solve of a million operations slept about four times as often).
   constexpr std::chrono::microseconds poll{500};

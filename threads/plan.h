@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 // The processors its affinity allows, or those online where affinity cannot be read; at least 1.
 int usable_processors();
@@ -12,24 +13,29 @@ int usable_processors();
 // command line sets it.
 extern int thread_limit;
 
-// The most threads a solve runs unless told otherwise: past six, a batch's work per thread
-// shrinks towards the cost of handing it on, and a virtual machine's host may not have a
-// processor for each (on an idle 15-processor guest a solve of a million operations took 0.31 s
-// on five to seven threads and 0.7 to 1.0 s on nine to fifteen, more steal than busy time at
-// eight).
-constexpr int most_default_threads = 6;
+// The most threads a solve runs unless told otherwise: past eight a batch's work per thread
+// shrinks towards the cost of handing it on, and a solve of a million operations gained
+// nothing more on a quiet 15-processor guest.
+constexpr int most_default_threads = 8;
+// Where the host was not seen to give a processor for each, a default solve runs on six at
+// most: on a busy host, eight to fifteen threads of such a solve took two to three times as
+// long as five to seven, the host taking their time back (more steal than busy time at eight).
+constexpr int most_unproven_threads = 6;
 
 // The threads each of `jobs` solves at once may run, so that together they stay within the
-// usable processors: at least 1, at most most_default_threads.
+// usable processors: at least 1, at most most_unproven_threads (a batch's solves do not probe).
 int threads_per_job(int jobs);
 
-// Starts watching how busy the usable processors are; a solve calls it as it starts reading, so
-// that the plan sees the time the input takes.
-void start_watching();
+// Starts watching how busy the usable processors are; a solve of `operations` calls it as it
+// starts reading, so that the plan sees the time the input takes. Where a default solve may run
+// more than most_unproven_threads and has operations enough to pay for it, a thread for each
+// processor more spins for 10 ms meanwhile, to see how much of them the host gives.
+void start_watching(std::int64_t operations);
 
 // The threads a solve runs, its own included: thread_limit, or else the usable processors that
 // other work has left free since start_watching() (all of them before it, or after too short a
-// time to tell), at least 1 and at most most_default_threads.
+// time to tell), at least 1 and at most most_unproven_threads, or most_default_threads where the
+// spinning threads got nearly all their processors' time.
 int solve_threads();
 
 // How long a waiting thread polls before it sleeps, as the last solve_threads() planned: a while
