@@ -46,7 +46,7 @@ class PageWarmer {
   // Where no thread can be had, the main thread takes the faults itself, as it would anyway.
   void start(void *memory, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-    if (solve_threads() < 2) return;
+    if (!second_thread_planned()) return;
     range = {memory, bytes};
     started = start_thread(thread, warm, &range);
 #else

@@ -404,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Batches, ThreadCount, testing::Values(1, 2, 3, 4, 5, 7,
 
 // The plan keeps a default solve within the processors, and past six threads only for a solve
 // long enough to have probed the host; it never lets waiting threads poll where the solve's
-// threads outnumber them: those sleep at once.
+// threads outnumber them: those sleep at once. Whether a second thread runs is known before the
+// probe ends, and is what the plan then gives.
 TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
   const int usable = usable_processors();
   const std::vector<int> limits = {0, 1, usable + 1};
@@ -416,9 +417,13 @@ TEST(ThreadPlan, NeverPollsWithMoreThreadsThanProcessors) {
       EXPECT_GE(planned, 1);
       EXPECT_LE(planned, std::min(usable, most_unproven_threads));
       start_watching(1000000);
-      EXPECT_LE(solve_threads(), std::min(usable, most_default_threads));
+      const bool second = second_thread_planned();
+      const int probed = solve_threads();
+      EXPECT_LE(probed, std::min(usable, most_default_threads));
+      EXPECT_EQ(second, probed >= 2);
     } else {
       EXPECT_EQ(planned, limit);
+      EXPECT_EQ(second_thread_planned(), limit >= 2);
     }
     if (limit > usable) {
       EXPECT_EQ(wait_polling().count(), 0);

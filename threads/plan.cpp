@@ -158,9 +158,16 @@ void start_watching(std::int64_t operations) {
     ++probe.started;
 }
 
-int solve_threads() {
-  end_probe();
-  const int most = proven ? most_default_threads : most_unproven_threads;
+namespace {
+
+struct Plan {
+  int threads;
+  std::chrono::microseconds polling;
+};
+
+// The plan as it stands, with the host proven to give most_default_threads or not.
+Plan plan(bool host_proven) {
+  const int most = host_proven ? most_default_threads : most_unproven_threads;
   const Watch watch = watched();
   // A processor counts when other work leaves it free at least half the time.
   const int free = std::max(1, std::min(usable_processors(), static_cast<int>(watch.free + 0.5)));
@@ -178,8 +185,18 @@ int solve_threads() {
   // A batch takes about a millisecond: a poll of half that spares most hand-offs a sleep (at
   // 50 microseconds a solve of a million operations slept about four times as often).
   constexpr std::chrono::microseconds poll{500};
-  polling = threads <= free && !stolen ? poll : std::chrono::microseconds{0};
-  return threads;
+  return {threads, threads <= free && !stolen ? poll : std::chrono::microseconds{0}};
 }
+
+}  // namespace
+
+int solve_threads() {
+  end_probe();
+  const Plan planned = plan(proven);
+  polling = planned.polling;
+  return planned.threads;
+}
+
+bool second_thread_planned() { return plan(false).threads >= 2; }
 
 std::chrono::microseconds wait_polling() { return polling; }

@@ -38,6 +38,10 @@ void start_watching(std::int64_t operations);
 // spinning threads got nearly all their processors' time.
 int solve_threads();
 
+// Whether solve_threads() would give a second thread, known without waiting for the probe: it
+// decides only between six threads and eight.
+bool second_thread_planned();
+
 // How long a waiting thread polls before it sleeps, as the last solve_threads() planned: a while
 // where the solve's threads fit the free processors, none where they outnumber them, since a
 // poll then holds a processor that another of them needs.
