@@ -3,6 +3,9 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
+
 #include "graph/least_tree.h"
 #include "instance/arena.h"
 #include "io/fail.h"
@@ -16,12 +19,20 @@
 
 namespace {
 
+// A stretch of the block, in bytes from its start.
+struct Stretch {
+  std::size_t begin, end;
+};
+// What the first phases write, in the order they first write it: the vertex values, the
+// spanning tree's edge list, sorting space and union-find table, then its adjacency store and
+// the decomposition's tables. Every byte of them is written before the operations start.
+using FirstWrites = std::array<Stretch, 3>;
+
 // Tables of phases that never overlap share bytes: the spanning tree's edge list and union-find
 // table give way to the decomposition's scratch tables, and both to the path operations' tables.
-// Returns where the spanning tree's tables end: every byte before is written by the time that
-// phase is done.
-std::size_t lay_out(Arena &arena) {
+FirstWrites lay_out(Arena &arena) {
   arena.take(init, n + 1);
+  const std::size_t values = arena.mark();
   claim_decomposition(arena);
   const std::size_t phases = arena.mark();
   claim_adjacency(arena);
@@ -32,26 +43,27 @@ std::size_t lay_out(Arena &arena) {
   link_cut_tree.claim(arena);
   arena.rewind(phases);
   claim_path_operations(arena);
-  return spanning_tree_end;
+  return {{{0, values}, {after_lists, spanning_tree_end}, {values, after_lists}}};
 }
 
 void *block = nullptr;
 std::size_t block_size = 0;
 
 // A fresh page costs the kernel a fault and a zeroing when it is first written, a few percent of
-// a solve. Where a second thread may run, it takes the faults of the first phases' pages while
-// the main thread reads the input; the contents stay as they are, zero or already written.
+// a solve, and more on a virtual machine whose host backs the page only then. Where a second
+// thread may run, it takes the faults of the first phases' pages, in the order they write them,
+// while the main thread reads the input; the contents stay as they are, zero or already written.
 class PageWarmer {
  public:
   // Where no thread can be had, the main thread takes the faults itself, as it would anyway.
-  void start(void *memory, std::size_t bytes) {
+  void start(unsigned char *block_start, const FirstWrites &stretches) {
 #ifdef MADV_POPULATE_WRITE
     if (!second_thread_planned()) return;
-    range = {memory, bytes};
-    started = start_thread(thread, warm, &range);
+    work = {block_start, stretches};
+    started = start_thread(thread, warm, &work);
 #else
-    (void)memory;
-    (void)bytes;
+    (void)block_start;
+    (void)stretches;
 #endif
   }
   // Waits for the faults to be taken; before the memory is given back.
@@ -62,19 +74,24 @@ class PageWarmer {
   ~PageWarmer() { finish(); }
 
  private:
-  struct Range {
-    void *memory;
-    std::size_t bytes;
+  struct Work {
+    unsigned char *block_start;
+    FirstWrites stretches;
   };
-  static void *warm(void *range) {
+  // A page at a time (2 MiB where huge pages serve): a call holds the process's memory map, and
+  // a thread that starts meanwhile, which maps its stack, waited for all of it (up to 100 ms).
+  static void *warm(void *work) {
 #ifdef MADV_POPULATE_WRITE
-    const Range &pages = *static_cast<const Range *>(range);
-    madvise(pages.memory, pages.bytes, MADV_POPULATE_WRITE);
+    const Work &mine = *static_cast<const Work *>(work);
+    constexpr std::size_t piece = 2 << 20;
+    for (const Stretch &stretch : mine.stretches)
+      for (std::size_t at = stretch.begin; at < stretch.end; at += piece)
+        madvise(mine.block_start + at, std::min(piece, stretch.end - at), MADV_POPULATE_WRITE);
 #endif
-    return range;
+    return work;
   }
 
-  Range range{};
+  Work work{};
   pthread_t thread{};
   bool started = false;
 };
@@ -84,7 +101,7 @@ PageWarmer page_warmer;
 
 void allocate_tables() {
   Arena measure;
-  const std::size_t warmed = lay_out(measure);
+  const FirstWrites first_writes = lay_out(measure);
   page_warmer.finish();
   if (block != nullptr) munmap(block, block_size);
   block_size = measure.size();
@@ -103,7 +120,7 @@ void allocate_tables() {
 #endif
   Arena arena(static_cast<unsigned char *>(block));
   lay_out(arena);
-  page_warmer.start(block, warmed);
+  page_warmer.start(static_cast<unsigned char *>(block), first_writes);
 }
 
 void read_header() {
