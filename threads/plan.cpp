@@ -115,9 +115,14 @@ Sample take_sample() {
 }
 
 struct Watch {
-  double free;          // usable processors other work has left free, as a fraction
-  double stolen_share;  // of the usable processors' time, what the host took for other guests
+  double free;  // usable processors other work has left free, as a fraction
+  // Of the time the usable processors ran or were ready to, the share the host ran other guests
+  // instead; 0 where they ran too little to tell.
+  double stolen_share;
 };
+
+// Processor time counted in ticks of 10 ms: below ten of them a share tells little.
+constexpr double least_judged_seconds = 0.1;
 
 // What the usable processors did since watching started.
 Watch watched() {
@@ -127,7 +132,11 @@ Watch watched() {
   if (!now.read || now.when - first.when < shortest_watch) return {static_cast<double>(usable), 0};
   const double wall = std::chrono::duration<double>(now.when - first.when).count();
   const double others = std::max(0.0, (now.busy - first.busy) - (now.own - first.own)) / wall;
-  return {std::max(0.0, usable - others), (now.steal - first.steal) / (wall * usable)};
+  // Steal comes only while a processor is ready to run, so it is set against the time they ran:
+  // while the input is read, one or two threads run, and against every processor's time the
+  // host's share vanished even where it kept them from running a third of the time.
+  const double stolen = now.steal - first.steal, ready = (now.busy - first.busy) + stolen;
+  return {std::max(0.0, usable - others), ready < least_judged_seconds ? 0 : stolen / ready};
 }
 
 }  // namespace
@@ -171,13 +180,15 @@ Plan plan(bool host_proven) {
   const Watch watch = watched();
   // A processor counts when other work leaves it free at least half the time.
   const int free = std::max(1, std::min(usable_processors(), static_cast<int>(watch.free + 0.5)));
-  // Where the host takes a tenth of the processors' time or more, a virtual processor that
-  // polls competes with the solve's others for the host, and the one it waits for may not be
-  // running at all: on such a host (about a third stolen) a solve of a million operations took
-  // 2.9 to 6.4 s on nine polling threads, 2.0 s on eleven that slept at once, 1.6 s on four
-  // and 1.5 s on two (another time 1.65, 1.54, 1.24 s on eight, four, two, and 1.37 s on one).
-  // Such a solve sleeps at once and runs on two threads at most.
-  const bool stolen = watch.stolen_share >= 0.1;
+  // Where the host keeps the processors from running a fifth of the time or more, a virtual
+  // processor that polls competes with the solve's others for the host, and the one it waits
+  // for may not be running at all: on such a host (about a third stolen) a solve of a million
+  // operations took 2.9 to 6.4 s on nine polling threads, 2.0 s on eleven that slept at once,
+  // 1.6 s on four and 1.5 s on two (another time 1.65, 1.54, 1.24 s on eight, four, two, and
+  // 1.37 s on one; a third, with a quarter to half stolen, 0.59, 0.78, 0.92 s on two, four,
+  // six). Such a solve runs on two threads at most, which poll as elsewhere: sleeping at once,
+  // the two took 0.76 to 0.87 s where polling they took 0.59 to 0.61.
+  const bool stolen = watch.stolen_share >= 0.2;
   constexpr int most_when_stolen = 2;
   const int threads = thread_limit > 0 ? thread_limit
                       : stolen         ? std::min(free, most_when_stolen)
@@ -185,7 +196,7 @@ Plan plan(bool host_proven) {
   // A batch takes about a millisecond: a poll of half that spares most hand-offs a sleep (at
   // 50 microseconds a solve of a million operations slept about four times as often).
   constexpr std::chrono::microseconds poll{500};
-  return {threads, threads <= free && !stolen ? poll : std::chrono::microseconds{0}};
+  return {threads, threads <= free ? poll : std::chrono::microseconds{0}};
 }
 
 }  // namespace
